@@ -1,0 +1,57 @@
+# Helpers for the end-to-end tests: a copy of the program in a folder of its own, started and
+# watched under the test's X server. Sourced by each *.test.sh.
+set -u
+
+NL_PIDS=()
+
+nl_cleanup() {
+    local pid
+    for pid in "${NL_PIDS[@]}"; do
+        kill -9 "$pid" 2>/dev/null
+    done
+}
+trap nl_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${NL_APP:-}" ] && [ -f "$NL_APP/program.log" ]; then
+        echo "--- program output ---" >&2
+        cat "$NL_APP/program.log" >&2
+    fi
+    exit 1
+}
+
+pass() { echo "PASS: $*"; }
+
+# A fresh copy of the program: NL_APP is its folder, NL_EXE the executable.
+nl_copy_program() {
+    NL_APP=$(mktemp -d "$E2E_WORK/app.XXXXXX")
+    cp "$NOTELARK_EXE" "$NL_APP/notelark"
+    cp "$(dirname "$NOTELARK_EXE")/Readme.txt" "$NL_APP/" 2>/dev/null || true
+    NL_EXE="$NL_APP/notelark"
+}
+
+# Starts the copy in the background; NL_PID is its process.
+nl_start() {
+    "$NL_EXE" "$@" >>"$NL_APP/program.log" 2>&1 &
+    NL_PID=$!
+    NL_PIDS+=("$NL_PID")
+}
+
+# The ids of the program's visible top-level windows titled exactly "Notelark".
+nl_windows() { xdotool search --onlyvisible --name '^Notelark$' 2>/dev/null; }
+
+# Waits until CONDITION (a command) succeeds or SECONDS pass.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+nl_window_shown() { [ -n "$(nl_windows)" ]; }
+nl_window_hidden() { [ -z "$(nl_windows)" ]; }
+nl_exited() { ! kill -0 "$1" 2>/dev/null; }

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs one end-to-end test script against the real program on an X server of its own, with a
+# window manager: with-xvfb.sh TEST_SCRIPT NOTELARK_EXECUTABLE
+set -u
+script=$1
+export NOTELARK_EXE=$2
+here=$(cd "$(dirname "$0")" && pwd)
+export E2E_LIB="$here/lib.sh"
+
+work=$(mktemp -d "${NOTELARK_TEST_TMP:-/tmp}/e2e.XXXXXX")
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+if [ ! -s "$work/display" ]; then
+    echo "Xvfb did not start"; cat "$work/xvfb.log"; kill "$xvfb_pid" 2>/dev/null; exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+unset QT_QPA_PLATFORM
+export E2E_WORK="$work"
+
+bash "$script"
+rc=$?
+
+kill "$wm_pid" "$xvfb_pid" 2>/dev/null
+wait "$wm_pid" "$xvfb_pid" 2>/dev/null
+exit $rc

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building (and, with --test, testing) Notelark needs.
+# Uses sudo when not run as root; does nothing when everything is already there.
+set -euo pipefail
+packages=(qt6-base-dev libxcb-keysyms1-dev cmake ninja-build pkg-config g++ ccache
+          fonts-wqy-microhei)
+if [ "${1:-}" = "--test" ]; then
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool trayer
+               imagemagick x11-utils xterm clang-14 libclang-rt-14-dev)
+fi
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
