@@ -119,3 +119,5 @@ void WriteFileAtomic(const QString& FileName, const QByteArray& Bytes) {
     if (!File.commit())
         throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, File.errorString()));
 }
+
+// ---- text conversions (comma text, hex) ----
