@@ -24,7 +24,9 @@ QString ExecutableFolder() {
     return QFileInfo(Real.isEmpty() ? Exe : Real).absolutePath();
 }
 
-bool IsBlankOrControl(QChar C) { return C.unicode() <= 32; }
+bool IsBlankOrControl(QChar C) {
+    return C.unicode() <= 32;
+}
 
 } // namespace
 
@@ -36,7 +38,9 @@ QString GetAppPath() {
     return Folder;
 }
 
-void SetAppPathOverride(const QString& Path) { AppPathOverride() = Path; }
+void SetAppPathOverride(const QString& Path) {
+    AppPathOverride() = Path;
+}
 
 QString PathWithDelimiter(const QString& Path) {
     qsizetype Begin = 0, End = Path.size();
@@ -50,7 +54,9 @@ QString PathWithDelimiter(const QString& Path) {
     return Result;
 }
 
-QString GetAppSubPath(const QString& Name) { return PathWithDelimiter(GetAppPath() + Name); }
+QString GetAppSubPath(const QString& Name) {
+    return PathWithDelimiter(GetAppPath() + Name);
+}
 
 int MulDiv(int A, int B, int C) {
     if (C == 0)
@@ -93,10 +99,12 @@ QByteArray EncodeAnsi(const QString& Text) {
 QByteArray ReadFileBytes(const QString& FileName) {
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, File.errorString()));
+        throw EFileError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, File.errorString()));
     QByteArray Bytes = File.readAll();
     if (File.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, File.errorString()));
+        throw EFileError(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, File.errorString()));
     return Bytes;
 }
 
@@ -107,7 +115,8 @@ void WriteFileAtomic(const QString& FileName, const QByteArray& Bytes) {
     QSaveFile File(FileName);
     File.setDirectWriteFallback(false);
     if (!File.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File.errorString()));
+        throw EFileError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File.errorString()));
     // QSaveFile can report success after a short write on a full disk: check every step.
     const bool Written = File.write(Bytes) == Bytes.size() && File.flush();
     if (!Written) {
@@ -117,7 +126,8 @@ void WriteFileAtomic(const QString& FileName, const QByteArray& Bytes) {
         throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Reason));
     }
     if (!File.commit())
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, File.errorString()));
+        throw EFileError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, File.errorString()));
 }
 
 // ---- text conversions (comma text, hex) ----

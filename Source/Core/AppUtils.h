@@ -19,8 +19,12 @@ QString GetAppSubPath(const QString& Name);
 // True when S converts completely to a 32-bit signed integer (decimal, or hex after $, x, X,
 // 0x or 0X); Value receives it.
 bool IsIntStr(const QString& S, int* Value = nullptr);
-inline int MinOf(int A, int B) { return A < B ? A : B; }
-inline int MaxOf(int A, int B) { return A > B ? A : B; }
+inline int MinOf(int A, int B) {
+    return A < B ? A : B;
+}
+inline int MaxOf(int A, int B) {
+    return A > B ? A : B;
+}
 inline void SwapInt(int& A, int& B) {
     const int T = A;
     A = B;

@@ -18,8 +18,10 @@ TFormatSettings FromSystemLocale() {
     TFormatSettings Result;
     const QString Decimal = Locale.decimalPoint();
     Result.DecimalSeparator = Decimal.size() == 1 ? Decimal.at(0) : QChar('.');
-    Result.TimeSeparator = FirstNonDigit(Locale.toString(QTime(1, 2, 3), QLocale::ShortFormat), ':');
-    Result.DateSeparator = FirstNonDigit(Locale.toString(QDate(2001, 2, 3), QLocale::ShortFormat), '-');
+    Result.TimeSeparator =
+        FirstNonDigit(Locale.toString(QTime(1, 2, 3), QLocale::ShortFormat), ':');
+    Result.DateSeparator =
+        FirstNonDigit(Locale.toString(QDate(2001, 2, 3), QLocale::ShortFormat), '-');
     return Result;
 }
 
@@ -37,6 +39,10 @@ const TFormatSettings& FormatSettings() {
     return *Settings;
 }
 
-void SetFormatSettings(const TFormatSettings& Settings) { Current() = Settings; }
+void SetFormatSettings(const TFormatSettings& Settings) {
+    Current() = Settings;
+}
 
-void ResetFormatSettings() { Current().reset(); }
+void ResetFormatSettings() {
+    Current().reset();
+}
