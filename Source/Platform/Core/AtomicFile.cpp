@@ -7,11 +7,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -73,6 +77,31 @@ bool WriteAll(int Fd, const char* Data, qsizetype Size) {
     return true;
 }
 
+// Waits until every file's data is on the disk; the error of each (0 when it went well).
+// Several waits at once let the file system put them into one journal commit: on a busy disk
+// a thousand waits one after another take seconds, side by side a small part of that.
+std::vector<int> FlushAll(const std::vector<int>& Fds) {
+    constexpr std::size_t MaxThreads = 8;
+    std::vector<int> Errors(Fds.size(), 0);
+    std::atomic<std::size_t> Next{0};
+    auto Flush = [&] {
+        for (std::size_t I; (I = Next++) < Fds.size();)
+            if (::fdatasync(Fds[I]) != 0)
+                Errors[I] = errno;
+    };
+    std::vector<std::thread> Helpers;
+    try {
+        while (Helpers.size() + 1 < std::min(Fds.size(), MaxThreads))
+            Helpers.emplace_back(Flush);
+    } catch (const std::system_error&) {
+        // Fewer helpers: this thread flushes the rest.
+    }
+    Flush();
+    for (std::thread& Helper : Helpers)
+        Helper.join();
+    return Errors;
+}
+
 // Makes the renames themselves survive a power failure; a failure here loses nothing (the old
 // content would come back whole), so it is not reported.
 void SyncFolders(const std::set<QByteArray>& Folders) {
@@ -118,10 +147,14 @@ void TAtomicFileWriter::Add(const QString& FileName, const QByteArray& Bytes) {
 }
 
 void TAtomicFileWriter::Commit() {
+    std::vector<int> Fds;
+    for (const TPending& P : FPending)
+        Fds.push_back(P.Fd);
+    const std::vector<int> Errors = FlushAll(Fds);
     std::set<QByteArray> Folders;
     for (std::size_t I = 0; I < FPending.size(); ++I) {
         TPending& P = FPending[I];
-        int Error = ::fdatasync(P.Fd) == 0 ? 0 : errno;
+        int Error = Errors[I];
         if (::close(std::exchange(P.Fd, -1)) != 0 && Error == 0)
             Error = errno;
         if (Error == 0 && ::rename(P.TempName.constData(), P.Target.constData()) != 0)
