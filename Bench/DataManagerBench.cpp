@@ -1,0 +1,105 @@
+// The page store with 1,000 pages of 4,096 characters: start-up (scan and page list), saving a
+// page of one million characters, and the two operations that rewrite every page file.
+// Run from a Release build: DataManagerBench --benchmark_repetitions=5
+
+#include "AppUtils.h"
+#include "DataManager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int PageCount = 1000;
+
+QString Text(qsizetype Characters) {
+    const QString Line =
+        QStringLiteral("The quick brown fox jumps over the lazy dog, 0123456789.\r\n");
+    QString Result;
+    while (Result.size() < Characters)
+        Result += Line;
+    Result.truncate(Characters);
+    return Result;
+}
+
+const QString& PageText() {
+    static const QString T = Text(4096);
+    return T;
+}
+
+void AddFullPage(TDataManager& Store) {
+    const int Index = Store.AddPage(QStringLiteral("Page"));
+    Store.UpdatePage(Index, QStringLiteral("Page"), PageText());
+}
+
+void BM_ScanAndPageList(benchmark::State& State) {
+    for (auto _ : State) {
+        TDataManager Store;
+        TPageItems Items;
+        Store.GetPageList(Items);
+        benchmark::DoNotOptimize(Items.data());
+        if (Items.size() != PageCount)
+            State.SkipWithError("wrong page count");
+    }
+}
+
+void BM_UpdateOneMillionCharacters(benchmark::State& State) {
+    TDataManager Store;
+    const QString Big = Text(1 << 20);
+    for (auto _ : State)
+        Store.UpdatePage(0, QStringLiteral("Big"), Big);
+    Store.UpdatePage(0, QStringLiteral("Page"), PageText());
+}
+
+void BM_RemoveFirstPage(benchmark::State& State) {
+    TDataManager Store;
+    for (auto _ : State) {
+        Store.RemovePage(0, false);
+        State.PauseTiming();
+        AddFullPage(Store);
+        State.ResumeTiming();
+    }
+}
+
+void BM_MoveFirstPageToLast(benchmark::State& State) {
+    TDataManager Store;
+    for (auto _ : State)
+        Store.MovePage(0, PageCount - 1);
+}
+
+// For comparison: the same rewrite of every file with a flush and rename per file, as a
+// plain one-file-at-a-time atomic write does it.
+void BM_RewriteEveryFileOneByOne(benchmark::State& State) {
+    TDataManager Store;
+    TPageItems Items;
+    Store.GetPageList(Items);
+    for (auto _ : State)
+        for (const TPageItem& Item : Items)
+            WriteFileAtomic(Item.FileName, ReadFileBytes(Item.FileName));
+}
+
+BENCHMARK(BM_ScanAndPageList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateOneMillionCharacters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveFirstPageToLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteEveryFileOneByOne)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir Folder;
+    SetAppPathOverride(Folder.path());
+    {
+        TDataManager Store;
+        for (int I = 0; I < PageCount; ++I)
+            AddFullPage(Store);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
