@@ -102,7 +102,9 @@ const TMemIniFile::TKey* TMemIniFile::TSection::Find(const QString& Key) const {
 }
 
 void TMemIniFile::TSection::Append(TKey Key) {
-    Index.insert(Folded(Key.Name), Keys.size()); // a repeated name keeps its first index
+    const QString Name = Folded(Key.Name);
+    if (!Index.contains(Name)) // a repeated name keeps the index of its first occurrence
+        Index.insert(Name, Keys.size());
     Keys.push_back(std::move(Key));
 }
 

@@ -161,18 +161,13 @@ bool IsBlankOrControl(QChar C) {
     return C.unicode() <= ' ';
 }
 
-char16_t AsciiLower(char16_t C) {
-    return C >= 'A' && C <= 'Z' ? char16_t(C + ('a' - 'A')) : C;
-}
-
 // Names match ignoring the case of ASCII letters only; every other character must be equal.
-bool SameName(const QString& A, const QString& B) {
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype I = 0; I < A.size(); ++I)
-        if (AsciiLower(A.at(I).unicode()) != AsciiLower(B.at(I).unicode()))
-            return false;
-    return true;
+QString NameKey(const QString& Name) {
+    QString Key = Name;
+    for (QChar& C : Key)
+        if (C >= 'A' && C <= 'Z')
+            C = QChar(C.unicode() + ('a' - 'A'));
+    return Key;
 }
 
 } // namespace
@@ -208,15 +203,14 @@ void TPropertyList::Add(const QString& Name, const QString& Value) {
     }
     if (Name.contains('='))
         throw EListError(QStringLiteral("Invalid name in property list (%1)").arg(Name));
+    FIndex.insert(NameKey(Name), FItems.size());
     FItems.push_back({Name, Value});
 }
 
 qsizetype TPropertyList::IndexOf(const QString& Name) const {
     TLocker Guard(*this);
-    for (size_t I = 0; I < FItems.size(); ++I)
-        if (SameName(FItems[I].Name, Name))
-            return qsizetype(I);
-    return -1;
+    const auto It = FIndex.constFind(NameKey(Name));
+    return It == FIndex.cend() ? -1 : qsizetype(*It);
 }
 
 bool TPropertyList::GetValue(const QString& Name, QString& Value) const {
@@ -230,6 +224,7 @@ bool TPropertyList::GetValue(const QString& Name, QString& Value) const {
 void TPropertyList::Clear() {
     TLocker Guard(*this);
     FItems.clear();
+    FIndex.clear();
 }
 
 QString TPropertyList::PropString() const {

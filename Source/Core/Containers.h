@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -138,6 +139,9 @@ public:
 
 private:
     std::vector<TPropertyItem> FItems;
+    // Names with their ASCII letters lowered, to their position: a damaged settings file can
+    // hold many thousands of keys in one section.
+    QHash<QString, size_t> FIndex;
 };
 
 // Comma text: items joined by ",", an item quoted with '"' (inner quotes doubled) when it holds
