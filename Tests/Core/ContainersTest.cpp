@@ -33,8 +33,8 @@ QStringList KeysOf(const TStrHashTable& Table) {
 } // namespace
 
 TEST(StrHashTable, GrowsToTwiceTheCountWithoutReporting) {
+    std::vector<TUpdate> Log; // outlives the table, whose destructor reports too
     TStrHashTable Table(0, true);
-    std::vector<TUpdate> Log;
     Watch(Table, Log);
     EXPECT_EQ(Table.BucketCount(), 1u);
     const quint32 Expected[] = {1, 2, 4, 4, 8};
@@ -114,9 +114,9 @@ TEST(StrHashTable, ClearAndAssignReportEveryEntry) {
     Source.Add("y", 2);
     Source.Add("z", 3);
 
+    std::vector<TUpdate> Log;
     TStrHashTable Target(16, true);
     Target.Add("old", 9);
-    std::vector<TUpdate> Log;
     Watch(Target, Log);
     Target.Assign(Source);
     ASSERT_EQ(Log.size(), 4u);
