@@ -82,9 +82,9 @@ bool TStrHashTable::Add(const QString& Key, intptr_t Value) {
 // Relinks the existing entries in ForEach order, each to the head of its new chain: the layout a
 // fresh table filled in that order would have. Growing reports nothing to OnUpdate.
 void TStrHashTable::Rehash(quint32 NewBucketCount) {
-    std::vector<PStrHashItem> Old(std::max<quint32>(NewBucketCount, 1), nullptr);
-    FBuckets.swap(Old);
-    for (PStrHashItem Head : Old) {
+    std::vector<PStrHashItem> OldBuckets(std::max<quint32>(NewBucketCount, 1), nullptr);
+    FBuckets.swap(OldBuckets);
+    for (PStrHashItem Head : OldBuckets) {
         for (PStrHashItem P = Head, Next; P; P = Next) {
             Next = P->Next;
             PStrHashItem& NewHead = FBuckets[BucketOf(Normalized(P->Key))];

@@ -19,11 +19,7 @@ protected:
     void TearDown() override { SetAppPathOverride(QString()); }
 
     QString ConfigPath() const { return Folder.filePath("Config.ini"); }
-    void WriteConfig(const QByteArray& Bytes) const {
-        QFile File(ConfigPath());
-        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-        File.write(Bytes);
-    }
+    void WriteConfig(const QByteArray& Bytes) const { WriteFileAtomic(ConfigPath(), Bytes); }
     QByteArray ConfigBytes() const { return ReadFileBytes(ConfigPath()); }
     TMemIniFile StoredIni() const { return TMemIniFile(ConfigBytes()); }
     QString StoredValue(const QString& Key) const {

@@ -29,11 +29,7 @@ public:
 class IniConfig : public ::testing::Test {
 protected:
     QString FileName() const { return Folder.filePath("Test.ini"); }
-    void WriteFile(const QByteArray& Bytes) const {
-        QFile File(FileName());
-        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-        File.write(Bytes);
-    }
+    void WriteFile(const QByteArray& Bytes) const { WriteFileAtomic(FileName(), Bytes); }
     QByteArray FileBytes() const { return ReadFileBytes(FileName()); }
     // Loads the text (written in the locale's encoding) and saves it back.
     QString Normalised(const QString& Text) {
