@@ -71,11 +71,12 @@ QString SubStr(const QString& S, qint64 Start, qint64 Count) {
     return S.mid(qsizetype(Start - 1), ClampCount(Count, Length));
 }
 
-QString Chars(const QString& S, qint64 Count) {
+QString Chars(const TExprNode* Result, const QString& S, qint64 Count) {
     if (Count <= 0 || S.isEmpty())
         return QString();
-    if (Count > ExprMaxResultLength / S.size())
+    if (Count > ExprMaxTextLength / S.size())
         throw EOutOfMemory();
+    Result->CheckTextLength(S.size() * Count);
     return S.repeated(qsizetype(Count));
 }
 
@@ -263,7 +264,7 @@ void EvaluateText(TExprNode* Result, TExprFuncType FuncType, const TExprNodeList
         Result->SetInteger(S.size());
         break;
     case efChars:
-        Result->SetString(Chars(S, Int(1)));
+        Result->SetString(Chars(Result, S, Int(1)));
         break;
     default:
         break;

@@ -134,7 +134,7 @@ void EvaluateArithmetic(TExprNode* Result, TExprOperator Op, const TExprNode* L,
                         const TExprNode* R) {
     if (L->IsStringType() && R->IsStringType()) {
         if (Op == eoAdd) {
-            CheckResultLength(qint64(L->AsString().size()) + R->AsString().size());
+            Result->CheckTextLength(qint64(L->AsString().size()) + R->AsString().size());
             Result->SetString(L->AsString() + R->AsString());
         }
     } else if (L->IsIntegerType() && R->IsIntegerType() && Op != eoDiv) {
@@ -242,11 +242,6 @@ double DivideFloat(double Left, double Right) {
         throw EZeroDivide();
     }
     return CheckFloat(Left / Right);
-}
-
-void CheckResultLength(qint64 Length) {
-    if (Length > ExprMaxResultLength)
-        throw EOutOfMemory();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,8 +373,13 @@ void TExprNode::SetBoolean(bool Value) {
 }
 
 void TExprNode::SetString(const QString& Value) {
+    FExprNodes->UseText(Value.size());
     FDataType = dtString;
     FString = Value;
+}
+
+void TExprNode::CheckTextLength(qint64 Length) const {
+    FExprNodes->CheckText(Length);
 }
 
 void TExprNode::SetNumbericValue(TExprDataType DataType, double Value) {
@@ -443,6 +443,17 @@ void TExprNodes::Clear() {
     }
     FRoot = nullptr;
     FCount = 0;
+    FTextLength = 0;
+}
+
+void TExprNodes::CheckText(qint64 Length) const {
+    if (Length > ExprMaxTextLength - FTextLength)
+        throw EOutOfMemory();
+}
+
+void TExprNodes::UseText(qint64 Length) {
+    CheckText(Length);
+    FTextLength += Length;
 }
 
 TExprNode* TExprNodes::AddNode() {

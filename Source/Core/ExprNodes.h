@@ -41,9 +41,11 @@ class TExprNodes;
 class TExprParser;
 using TExprNodeList = std::vector<TExprNode*>;
 
-// Longest text that one value may hold (UTF-16 code units); a longer result raises
-// EOutOfMemory instead of exhausting the memory of the whole program.
-inline constexpr qsizetype ExprMaxResultLength = 16 * 1024 * 1024;
+// Text that one expression may produce in all, its literals and every intermediate string
+// result together (UTF-16 code units). Beyond it EOutOfMemory ends the evaluation instead of
+// the memory of the whole program: intermediate values stay in their nodes until the next
+// expression, so a cap per value alone would not bound the total.
+inline constexpr qint64 ExprMaxTextLength = 16 * 1024 * 1024;
 
 // Upper case of the letters a to z only, the one case folding the language knows.
 inline char16_t ExprUpperAscii(char16_t C) {
@@ -62,8 +64,6 @@ QString ExprFloatToStr(double Value);
 // operation, each raised as the matching EMathError.
 double CheckFloat(double Value);
 double DivideFloat(double Left, double Right);
-// Throws EOutOfMemory when a text of Length code units would be too large to hold.
-void CheckResultLength(qint64 Length);
 
 // One part of a parsed expression (a constant, an operator with its operands, or a call) and
 // at the same time the place that holds its value.
@@ -111,7 +111,11 @@ public:
     void SetInteger(qint64 Value);
     void SetFloat(double Value);
     void SetBoolean(bool Value);
+    // Counts the text against the expression's budget (EOutOfMemory when it is used up).
     void SetString(const QString& Value);
+    // Throws EOutOfMemory unless Length more code units still fit into the budget; for results
+    // that grow, before they are built.
+    void CheckTextLength(qint64 Length) const;
     // DataType must be dtInteger or dtFloat. An Integer is truncated toward zero; outside the
     // 64-bit range that raises EInvalidOp.
     void SetNumbericValue(TExprDataType DataType, double Value);
@@ -160,6 +164,9 @@ public:
     void SetRoot(TExprNode* Value) { FRoot = Value; }
     TExprParser* ExprParser() const { return FExprParser; }
     qsizetype Count() const { return FCount; }
+    // The text budget (see ExprMaxTextLength); Clear renews it.
+    void CheckText(qint64 Length) const;
+    void UseText(qint64 Length);
 
 private:
     TExprNode* AddNode();
@@ -168,4 +175,5 @@ private:
     TExprNode* FNodes = nullptr;
     TExprNode* FRoot = nullptr;
     qsizetype FCount = 0;
+    qint64 FTextLength = 0;
 };

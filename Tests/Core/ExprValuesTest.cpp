@@ -124,11 +124,15 @@ TEST(ExprValues, CompareStrings) {
     EXPECT_EQ(CompareStrings(u"Straße", u"STRAßE", scCaseInsensitive), 0);
 }
 
-TEST(ExprValues, ResultLengthLimit) {
+// All text of one expression together is bounded, not only each value.
+TEST(ExprValues, TextBudget) {
     TFormatGuard Format;
     ExpectCases({
-        {"len(chars('x', 16777216))", "16777216"},
+        {"len(chars('x', 16000000))", "16000000"},
+        {"len(chars('x', 16777216))", "Out of memory"}, // the literal counts too
         {"len(chars('x', 16777216) + 'y')", "Out of memory"},
+        {"len(chars('x', 16777000)) + len(upper(chars('x', 1000)))", "Out of memory"},
+        {"len(chars('x', 8000000)) + len(chars('y', 8000000))", "16000000"},
         {"chars('ab', 2147483647 * 4)", "Out of memory"},
         {"chars('ab', 2147483647 * 2147483647)", "Out of memory"},
     });
