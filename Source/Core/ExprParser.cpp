@@ -216,25 +216,11 @@ void CheckArithmetic(TExprNode* Node) {
 } // namespace
 
 TExprNode* TExprParser::ParseOr() {
-    TExprNode* Left = ParseAnd();
-    while (FScanner->TokenSymbolIs(u"OR")) {
-        FScanner->GetNextToken();
-        TExprNode* Right = ParseAnd();
-        Left = NewOperator(eoOr, dtBoolean, Left, Right);
-        CheckLogical(Left);
-    }
-    return Left;
+    return ParseBinary(&TExprParser::ParseAnd, eoOr, eoOr);
 }
 
 TExprNode* TExprParser::ParseAnd() {
-    TExprNode* Left = ParseNot();
-    while (FScanner->TokenSymbolIs(u"AND")) {
-        FScanner->GetNextToken();
-        TExprNode* Right = ParseNot();
-        Left = NewOperator(eoAnd, dtBoolean, Left, Right);
-        CheckLogical(Left);
-    }
-    return Left;
+    return ParseBinary(&TExprParser::ParseNot, eoAnd, eoAnd);
 }
 
 TExprNode* TExprParser::ParseNot() {
@@ -247,71 +233,72 @@ TExprNode* TExprParser::ParseNot() {
 }
 
 TExprNode* TExprParser::ParseComparison() {
-    TExprNode* Left = ParseAdditive();
-    for (;;) {
-        TExprOperator Op;
-        switch (FScanner->Token()) {
-        case etEQ:
-            Op = eoEQ;
-            break;
-        case etNE:
-            Op = eoNE;
-            break;
-        case etGE:
-            Op = eoGE;
-            break;
-        case etLE:
-            Op = eoLE;
-            break;
-        case etGT:
-            Op = eoGT;
-            break;
-        case etLT:
-            Op = eoLT;
-            break;
-        default:
-            return Left;
-        }
-        FScanner->GetNextToken();
-        TExprNode* Right = ParseAdditive();
-        Left = NewOperator(Op, dtBoolean, Left, Right);
-        CheckComparison(Left);
-    }
+    return ParseBinary(&TExprParser::ParseAdditive, eoEQ, eoLT);
 }
 
 TExprNode* TExprParser::ParseAdditive() {
-    TExprNode* Left = ParseMultiplicative();
-    while (FScanner->Token() == etAdd || FScanner->Token() == etSub) {
-        const TExprOperator Op = FScanner->Token() == etAdd ? eoAdd : eoSub;
+    return ParseBinary(&TExprParser::ParseMultiplicative, eoAdd, eoSub);
+}
+
+TExprNode* TExprParser::ParseMultiplicative() {
+    return ParseBinary(&TExprParser::ParsePrimary, eoMul, eoMod);
+}
+
+// One precedence level: operands of the next tighter level joined, left to right, by the
+// operators First to Last. Each node is type-checked as soon as it is built.
+TExprNode* TExprParser::ParseBinary(TExprNode* (TExprParser::*ParseOperand)(), TExprOperator First,
+                                    TExprOperator Last) {
+    TExprNode* Left = (this->*ParseOperand)();
+    for (TExprOperator Op = CurrentOperator(); Op >= First && Op <= Last; Op = CurrentOperator()) {
         FScanner->GetNextToken();
-        TExprNode* Right = ParseMultiplicative();
-        Left = NewOperator(Op, dtUnknown, Left, Right);
-        CheckArithmetic(Left);
+        TExprNode* Right = (this->*ParseOperand)();
+        if (Op == eoAnd || Op == eoOr) {
+            Left = NewOperator(Op, dtBoolean, Left, Right);
+            CheckLogical(Left);
+        } else if (Op <= eoLT) {
+            Left = NewOperator(Op, dtBoolean, Left, Right);
+            CheckComparison(Left);
+        } else {
+            Left = NewOperator(Op, dtUnknown, Left, Right);
+            CheckArithmetic(Left);
+        }
     }
     return Left;
 }
 
-TExprNode* TExprParser::ParseMultiplicative() {
-    TExprNode* Left = ParsePrimary();
-    for (;;) {
-        TExprOperator Op;
-        switch (FScanner->Token()) {
-        case etMul:
-            Op = eoMul;
-            break;
-        case etDiv:
-            Op = eoDiv;
-            break;
-        case etMod:
-            Op = eoMod;
-            break;
-        default:
-            return Left;
-        }
-        FScanner->GetNextToken();
-        TExprNode* Right = ParsePrimary();
-        Left = NewOperator(Op, dtUnknown, Left, Right);
-        CheckArithmetic(Left);
+// The binary operator the current token stands for; eoUnknown for any other token.
+TExprOperator TExprParser::CurrentOperator() const {
+    switch (FScanner->Token()) {
+    case etEQ:
+        return eoEQ;
+    case etNE:
+        return eoNE;
+    case etGE:
+        return eoGE;
+    case etLE:
+        return eoLE;
+    case etGT:
+        return eoGT;
+    case etLT:
+        return eoLT;
+    case etAdd:
+        return eoAdd;
+    case etSub:
+        return eoSub;
+    case etMul:
+        return eoMul;
+    case etDiv:
+        return eoDiv;
+    case etMod:
+        return eoMod;
+    case etSymbol:
+        if (FScanner->TokenSymbolIs(u"AND"))
+            return eoAnd;
+        if (FScanner->TokenSymbolIs(u"OR"))
+            return eoOr;
+        return eoUnknown;
+    default:
+        return eoUnknown;
     }
 }
 

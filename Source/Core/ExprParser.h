@@ -91,6 +91,9 @@ private:
     TExprNode* ParseAdditive();
     TExprNode* ParseMultiplicative();
     TExprNode* ParsePrimary();
+    TExprNode* ParseBinary(TExprNode* (TExprParser::*ParseOperand)(), TExprOperator First,
+                           TExprOperator Last);
+    TExprOperator CurrentOperator() const;
     TExprNode* ParseFunctionCall();
     TExprNode* NewNumberNode(const QString& Text);
     TExprNode* NewConstant(TExprDataType DataType);

@@ -22,6 +22,29 @@ bool EndsOperand(TExprToken Token) {
     return Token == etString || Token == etNumber || Token == etSymbol || Token == etRParen;
 }
 
+TExprToken SingleCharToken(char16_t C) {
+    switch (C) {
+    case u'(':
+        return etLParen;
+    case u')':
+        return etRParen;
+    case u'*':
+        return etMul;
+    case u'+':
+        return etAdd;
+    case u'/':
+        return etDiv;
+    case u'%':
+        return etMod;
+    case u',':
+        return etComma;
+    case u'=':
+        return etEQ;
+    default:
+        return etUnknown;
+    }
+}
+
 } // namespace
 
 void TExprScanner::SetSourceText(const QString& Value) {
@@ -73,64 +96,37 @@ qsizetype TExprScanner::SkipBlanks(qsizetype Pos) const {
 
 qsizetype TExprScanner::ScanToken(qsizetype Pos, TExprToken& Token, QString& TokenString) const {
     const char16_t C = CharAt(Pos);
-    switch (C) {
-    case u'\0':
-        Token = etEnd;
+    if (C == u'\0') {
+        Token = etEnd; // the position stays, so the end is delivered again and again
         return Pos;
-    case u'(':
-        Token = etLParen;
+    }
+    Token = SingleCharToken(C);
+    if (Token != etUnknown)
         return Pos + 1;
-    case u')':
-        Token = etRParen;
-        return Pos + 1;
-    case u'*':
-        Token = etMul;
-        return Pos + 1;
-    case u'+':
-        Token = etAdd;
-        return Pos + 1;
-    case u'/':
-        Token = etDiv;
-        return Pos + 1;
-    case u'%':
-        Token = etMod;
-        return Pos + 1;
-    case u',':
-        Token = etComma;
-        return Pos + 1;
-    case u'=':
-        Token = etEQ;
-        return Pos + 1;
-    case u'<':
-        if (CharAt(Pos + 1) == u'=') {
-            Token = etLE;
+    const char16_t Next = CharAt(Pos + 1);
+    if (C == u'<' || C == u'>') {
+        if (Next == u'=') {
+            Token = C == u'<' ? etLE : etGE;
             return Pos + 2;
         }
-        if (CharAt(Pos + 1) == u'>') {
+        if (C == u'<' && Next == u'>') {
             Token = etNE;
             return Pos + 2;
         }
-        Token = etLT;
+        Token = C == u'<' ? etLT : etGT;
         return Pos + 1;
-    case u'>':
-        if (CharAt(Pos + 1) == u'=') {
-            Token = etGE;
-            return Pos + 2;
-        }
-        Token = etGT;
+    }
+    if (C == u'-' && EndsOperand(FPrevToken)) {
+        Token = etSub;
         return Pos + 1;
-    case u'\'':
-        Token = etString;
-        return ScanString(Pos, TokenString);
-    case u'-':
-        if (EndsOperand(FPrevToken)) {
-            Token = etSub;
-            return Pos + 1;
-        }
+    }
+    if (C == u'-' || IsDigit(C)) {
         Token = etNumber;
         return ScanNumber(Pos, TokenString);
-    default:
-        break;
+    }
+    if (C == u'\'') {
+        Token = etString;
+        return ScanString(Pos, TokenString);
     }
     if (IsLetter(C) || C == u'_') {
         qsizetype End = Pos + 1;
@@ -139,10 +135,6 @@ qsizetype TExprScanner::ScanToken(qsizetype Pos, TExprToken& Token, QString& Tok
         Token = etSymbol;
         TokenString = FSourceText.mid(Pos, End - Pos);
         return End;
-    }
-    if (IsDigit(C)) {
-        Token = etNumber;
-        return ScanNumber(Pos, TokenString);
     }
     RaiseInvalidChar(Pos);
 }
