@@ -44,6 +44,12 @@ TEST(ExprValues, OperatorsPerTypePair) {
         {"abs(-5) - 0.5", "4.5"},
         {"power(2, 10) + 1", "1025"},
         {"abs(-5) = 5", "True"},
+        // Alone they keep the Integer (through a double, so the last digit goes); inside an
+        // operator typed Float the result is a Float.
+        {"abs(-2147483647 * 2147483647)", "4611686014132420608"},
+        {"abs(-2147483647 * 2147483647) * 1", "4.61168601413242E18"},
+        {"power(2, 62)", "4611686018427387904"},
+        {"power(2, 62) - 1", "4.61168601842739E18"},
     });
 }
 
