@@ -131,3 +131,43 @@ void WriteFileAtomic(const QString& FileName, const QByteArray& Bytes) {
 }
 
 // ---- text conversions (comma text, hex) ----
+
+// The comma-text rules are the property list's; both directions live with it.
+#include "Containers.h"
+
+QString LinesToCommaText(const QString& Text) { return StringsToCommaText(SplitLines(Text)); }
+
+QString CommaTextToLines(const QString& S) {
+    QString Text;
+    for (const QString& Line : CommaTextToStrings(S))
+        Text += Line + QStringLiteral("\r\n");
+    qsizetype End = Text.size();
+    while (End > 0 && (Text.at(End - 1) == '\r' || Text.at(End - 1) == '\n'))
+        --End;
+    Text.truncate(End);
+    return Text;
+}
+
+QString BytesToHex(const QByteArray& Bytes) { return QString::fromLatin1(Bytes.toHex().toUpper()); }
+
+bool HexToBytes(const QString& Text, QByteArray& Bytes) {
+    auto Digit = [](QChar C) -> int {
+        const char16_t U = C.unicode();
+        if (U >= '0' && U <= '9')
+            return U - '0';
+        if (U >= 'A' && U <= 'F')
+            return U - 'A' + 10;
+        if (U >= 'a' && U <= 'f')
+            return U - 'a' + 10;
+        return -1;
+    };
+    Bytes.clear();
+    Bytes.reserve(Text.size() / 2);
+    for (qsizetype I = 0; I + 1 < Text.size(); I += 2) {
+        const int High = Digit(Text.at(I)), Low = Digit(Text.at(I + 1));
+        if (High < 0 || Low < 0)
+            return false;
+        Bytes.append(char(High * 16 + Low));
+    }
+    return Text.size() % 2 == 0;
+}

@@ -1,0 +1,272 @@
+#include "Containers.h"
+#include "AppExceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+struct TUpdate {
+    QString Key;
+    intptr_t Value;
+    THashTableUpdateType Action;
+    bool operator==(const TUpdate&) const = default;
+};
+
+void Watch(TStrHashTable& Table, std::vector<TUpdate>& Log) {
+    Table.SetOnUpdate(
+        [&Log](TStrHashTable*, const QString& Key, intptr_t Value, THashTableUpdateType Action) {
+            Log.push_back({Key, Value, Action});
+        });
+}
+
+QStringList KeysOf(const TStrHashTable& Table) {
+    TStrHashItems Items;
+    Table.GetItems(Items);
+    QStringList Keys;
+    for (const TStrHashItem& Item : Items)
+        Keys.append(Item.Key);
+    return Keys;
+}
+
+} // namespace
+
+TEST(StrHashTable, GrowsToTwiceTheCountWithoutReporting) {
+    TStrHashTable Table(0, true);
+    std::vector<TUpdate> Log;
+    Watch(Table, Log);
+    EXPECT_EQ(Table.BucketCount(), 1u);
+    const quint32 Expected[] = {1, 2, 4, 4, 8};
+    for (int I = 0; I < 5; ++I) {
+        EXPECT_TRUE(Table.Add(QString::number(I), I));
+        EXPECT_EQ(Table.BucketCount(), Expected[I]) << "after add " << I;
+    }
+    EXPECT_EQ(Table.Count(), 5);
+    ASSERT_EQ(Log.size(), 5u); // one add each, nothing for the growing
+    for (const TUpdate& U : Log)
+        EXPECT_EQ(U.Action, htutAdd);
+    for (int I = 0; I < 5; ++I) {
+        intptr_t Value = -1;
+        EXPECT_TRUE(Table.GetValue(QString::number(I), Value));
+        EXPECT_EQ(Value, I);
+    }
+}
+
+TEST(StrHashTable, CaseInsensitiveKeysKeepTheirFirstSpelling) {
+    TStrHashTable Table(0, false);
+    EXPECT_TRUE(Table.Add("Config", 1));
+    EXPECT_FALSE(Table.Add("CONFIG", 2));
+    // Grow well past the first bucket count; the entry must still be found by any spelling.
+    for (int I = 0; I < 100; ++I)
+        ASSERT_TRUE(Table.Add("key" + QString::number(I), I));
+    intptr_t Value = 0;
+    EXPECT_TRUE(Table.GetValue("config", Value));
+    EXPECT_EQ(Value, 1);
+    EXPECT_TRUE(KeysOf(Table).contains("Config"));
+    EXPECT_FALSE(KeysOf(Table).contains("CONFIG"));
+    // Upper-casing that changes the length (ß to SS) must not lose the key.
+    EXPECT_TRUE(Table.Add(QString::fromUtf8("straße"), 7));
+    EXPECT_TRUE(Table.GetValue(QString::fromUtf8("STRAßE"), Value));
+    EXPECT_EQ(Value, 7);
+    EXPECT_FALSE(Table.GetValue("conf", Value));
+}
+
+TEST(StrHashTable, CaseSensitiveKeysAreDistinct) {
+    TStrHashTable Table(4, true);
+    EXPECT_TRUE(Table.Add("Config", 1));
+    EXPECT_TRUE(Table.Add("CONFIG", 2));
+    intptr_t Value = 99;
+    EXPECT_FALSE(Table.GetValue("config", Value));
+    EXPECT_EQ(Value, 99); // untouched when absent
+}
+
+TEST(StrHashTable, HashesTheUpperCasedKeyWhenCaseInsensitive) {
+    struct TSpy : TStrHashTable {
+        using TStrHashTable::TStrHashTable;
+        mutable QStringList Hashed;
+        quint32 HashOf(const QString& Key) const override {
+            Hashed.append(Key);
+            return TStrHashTable::HashOf(Key);
+        }
+    };
+    TSpy Table(8, false);
+    EXPECT_EQ(Table.HashOf("abc"), 3014u);
+    EXPECT_EQ(Table.HashOf("ABC"), 2022u);
+    EXPECT_EQ(Table.HashOf(""), 0u);
+    Table.Hashed.clear();
+    Table.Add("abc", 1);
+    EXPECT_TRUE(Table.Hashed.contains("ABC"));
+    EXPECT_FALSE(Table.Hashed.contains("abc"));
+}
+
+TEST(StrHashTable, ForEachRunsBucketsInOrderNewestFirst) {
+    TStrHashTable Table(2, true);
+    // HashOf("a") = 97 and HashOf("c") = 99 fall in bucket 1, HashOf("b") = 98 in bucket 0.
+    Table.Add("a", 1);
+    Table.Add("b", 2); // count 1 < 2: no growth yet
+    EXPECT_EQ(KeysOf(Table), QStringList({"b", "a"}));
+}
+
+TEST(StrHashTable, ClearAndAssignReportEveryEntry) {
+    TStrHashTable Source(0, false);
+    Source.Add("x", 1);
+    Source.Add("y", 2);
+    Source.Add("z", 3);
+
+    TStrHashTable Target(16, true);
+    Target.Add("old", 9);
+    std::vector<TUpdate> Log;
+    Watch(Target, Log);
+    Target.Assign(Source);
+    ASSERT_EQ(Log.size(), 4u);
+    EXPECT_EQ(Log[0], (TUpdate{"old", 9, htutDelete}));
+    for (size_t I = 1; I < Log.size(); ++I)
+        EXPECT_EQ(Log[I].Action, htutAdd);
+    EXPECT_EQ(KeysOf(Target), KeysOf(Source));
+    EXPECT_EQ(Target.BucketCount(), Source.BucketCount());
+    EXPECT_FALSE(Target.CaseSensitive());
+    EXPECT_TRUE(bool(Target.OnUpdate())); // the handler itself is not copied over
+
+    Log.clear();
+    Target.Clear();
+    EXPECT_EQ(Target.Count(), 0);
+    EXPECT_EQ(Target.BucketCount(), Source.BucketCount());
+    ASSERT_EQ(Log.size(), 3u);
+    for (const TUpdate& U : Log)
+        EXPECT_EQ(U.Action, htutDelete);
+}
+
+TEST(PropertyList, NamesMatchIgnoringAsciiCaseOnly) {
+    TPropertyList List;
+    List.Add("WordWrap", "True");
+    List.Add("wordwrap", "False");
+    ASSERT_EQ(List.Count(), 1);
+    EXPECT_EQ(List.Items(0).Name, "WordWrap");
+    EXPECT_EQ(List.Items(0).Value, "False");
+    List.SetValues(QString::fromUtf8("Ä"), "1");
+    EXPECT_EQ(List.IndexOf(QString::fromUtf8("ä")), -1);
+    EXPECT_EQ(List.IndexOf(QString::fromUtf8("Ä")), 1);
+    QString Value = "untouched";
+    EXPECT_FALSE(List.GetValue("Missing", Value));
+    EXPECT_EQ(Value, "untouched");
+    EXPECT_EQ(List.Values("WORDWRAP"), "False");
+}
+
+TEST(PropertyList, RejectsNamesWithEqualsAndBadIndexes) {
+    TPropertyList List;
+    List.Add("A", "1");
+    try {
+        List.Add("a=b", "x");
+        FAIL() << "no error";
+    } catch (const EListError& E) {
+        EXPECT_EQ(E.Message(), "Invalid name in property list (a=b)");
+    }
+    EXPECT_EQ(List.Count(), 1);
+    EXPECT_THROW(List.Items(1), EListError);
+    EXPECT_THROW(List.Items(-1), EListError);
+}
+
+TEST(PropertyList, PropStringLeavesOutEmptyValuesAndQuotes) {
+    struct Case {
+        std::vector<TPropertyItem> Items;
+        QString Text;
+    } Cases[] = {
+        {{{"A", "1"}, {"B", ""}, {"C", "x y"}}, R"(A=1,"C=x y")"},
+        {{}, ""},
+        {{{"Q", R"(say "hi")"}}, R"("Q=say ""hi""")"},
+        {{{"L", "a,b"}, {"T", "a\tb"}}, "\"L=a,b\",\"T=a\tb\""},
+        {{{"N", QString::fromUtf8("宋体")}}, QString::fromUtf8("N=宋体")},
+    };
+    for (const Case& C : Cases) {
+        TPropertyList List;
+        for (const TPropertyItem& Item : C.Items)
+            List.Add(Item.Name, Item.Value);
+        EXPECT_EQ(List.PropString(), C.Text);
+    }
+}
+
+TEST(PropertyList, SetPropStringParsesLeniently) {
+    struct Case {
+        QString Text;
+        std::vector<std::pair<QString, QString>> Items;
+    } Cases[] = {
+        {R"(A=1,"C=x y")", {{"A", "1"}, {"C", "x y"}}},
+        {"  A=1 ,\r\n B=2  ", {{"A", "1"}, {"B", "2"}}},
+        {R"("Q=say ""hi""")", {{"Q", R"(say "hi")"}}},
+        {"a=1,A=2,b=3", {{"a", "1"}, {"b", "3"}}}, // a repeated name keeps its first value
+        {"flag,x=1", {{"flag", ""}, {"x", "1"}}},
+        {"a=b c", {{"a", "b"}, {"c", ""}}}, // an unquoted blank ends the entry
+        {R"("a=unterminated)", {{"a", "unterminated"}}},
+        {R"("a=1"b=2)", {{"a", "1"}, {"b", "2"}}},
+        {"a=1,,b=2,", {{"a", "1"}, {"b", "2"}}},
+        {"", {}},
+        {"=v", {{"", "v"}}},
+    };
+    for (const Case& C : Cases) {
+        TPropertyList List;
+        List.Add("stale", "x");
+        List.SetPropString(C.Text);
+        std::vector<std::pair<QString, QString>> Got;
+        for (qsizetype I = 0; I < List.Count(); ++I)
+            Got.emplace_back(List.Items(I).Name, List.Items(I).Value);
+        EXPECT_EQ(Got, C.Items) << C.Text.toStdString();
+    }
+}
+
+TEST(PropertyList, PropStringRoundTrips) {
+    const std::vector<TPropertyItem> Items = {
+        {"plain", "value"},
+        {"blank", "two words"},
+        {"quote", R"("q" ""qq"")"},
+        {"comma", ",,"},
+        {"ctrl", "a\r\nb\x01"},
+        {"eq", "a=b=c"},
+        {"uni", QString::fromUtf8("中文 ü")},
+    };
+    TPropertyList List;
+    for (const TPropertyItem& Item : Items)
+        List.Add(Item.Name, Item.Value);
+    TPropertyList Copy;
+    Copy.SetPropString(List.PropString());
+    ASSERT_EQ(Copy.Count(), qsizetype(Items.size()));
+    for (size_t I = 0; I < Items.size(); ++I) {
+        EXPECT_EQ(Copy.Items(qsizetype(I)).Name, Items[I].Name);
+        EXPECT_EQ(Copy.Items(qsizetype(I)).Value, Items[I].Value);
+    }
+}
+
+TEST(CommaText, EmptyItemsAndTrailingCommas) {
+    struct Case {
+        QStringList Items;
+        QString Text;
+    } Cases[] = {
+        {{}, ""},          {{""}, R"("")"},          {{"a", ""}, "a,"},
+        {{"", "a"}, ",a"}, {{"a", "", "b"}, "a,,b"}, {{R"(")"}, R"("""")"},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(StringsToCommaText(C.Items), C.Text);
+        EXPECT_EQ(CommaTextToStrings(C.Text), C.Items) << C.Text.toStdString();
+    }
+    // Only a comma at the very end adds an empty item.
+    EXPECT_EQ(CommaTextToStrings("a, "), QStringList({"a"}));
+    EXPECT_EQ(CommaTextToStrings(QString::fromLatin1("a\0b", 3)), QStringList({"a", "b"}));
+}
+
+TEST(SyncObject, ThreadSafeListsSerialiseNestedOperations) {
+    TPropertyList List;
+    EXPECT_FALSE(List.ThreadSafe());
+    List.SetThreadSafe(true);
+    EXPECT_TRUE(List.ThreadSafe());
+    auto Fill = [&List](const QString& Prefix) {
+        for (int I = 0; I < 300; ++I)
+            List.Add(Prefix + QString::number(I), "v"); // Add locks again inside IndexOf
+    };
+    std::thread First(Fill, QStringLiteral("a")), Second(Fill, QStringLiteral("b"));
+    First.join();
+    Second.join();
+    EXPECT_EQ(List.Count(), 600);
+    List.SetThreadSafe(false);
+    EXPECT_FALSE(List.ThreadSafe());
+    EXPECT_TRUE(List.TryLock());
+}
