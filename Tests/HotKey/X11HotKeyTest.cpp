@@ -1,5 +1,6 @@
 // The X11 hot key backend on a real X server (run by with-xvfb.sh): grabs, presses sent with
 // xdotool, and combinations held by another client.
+#include "SysHotKey.h"
 #include "X11HotKeyBackend.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -125,6 +127,39 @@ private Q_SLOTS:
         QVERIFY(FBackend->RegisterHotKey(0, MOD_ALT, VK_Z));
         const auto Second = CreateHotKeyBackend();
         QVERIFY(!Second->RegisterHotKey(0, MOD_ALT, VK_Z));
+    }
+
+    void everyKeyHasItsOwnKeySym() {
+        std::set<quint32> Seen;
+        for (int Ordinal = vkNone + 1; Ordinal < VirtualKeyCount; ++Ordinal) {
+            const TVirtualKey Key = TVirtualKey(Ordinal);
+            const quint32 KeySym = VirtualKeyCodeToKeySym(VirtualKeyCode(Key));
+            QVERIFY2(KeySym != 0, qPrintable(VirtualKeyName(Key)));
+            QVERIFY2(Seen.insert(KeySym).second, qPrintable(VirtualKeyName(Key)));
+        }
+        QCOMPARE(VirtualKeyCodeToKeySym(VirtualKeyCode(vkZ)), quint32(XK_z));
+        QCOMPARE(VirtualKeyCodeToKeySym(VirtualKeyCode(vkNumpad9)), quint32(XK_KP_9));
+        QCOMPARE(VirtualKeyCodeToKeySym(VirtualKeyCode(vkF24)), quint32(XK_F24));
+        QCOMPARE(VirtualKeyCodeToKeySym(VirtualKeyCode(vkApps)), quint32(XK_Menu));
+    }
+
+    // The whole road: an item of the component, a key press on the desktop, its events.
+    void componentItemFiresOnPress() {
+        QObject Window;
+        auto* SysHotKey = new TSysHotKey(&Window);
+        THotKeyItem* Item = SysHotKey->HotKeys()->Add();
+        Item->SetVirtualKey(vkZ);
+        Item->SetModifiers({moAlt});
+        QVERIFY(Item->Registered());
+        QStringList Events;
+        Item->OnHotKey = [&Events](QObject*) {
+            Events << QStringLiteral("item");
+        };
+        SysHotKey->OnHotKeys = [&Events](QObject*, quint16 Index) {
+            Events << QStringLiteral("component %1").arg(Index);
+        };
+        PressKeys(QStringLiteral("alt+z"));
+        QTRY_COMPARE(Events, QStringList({"item", "component 0"}));
     }
 
     void keysTheServerLacksCannotRegister() {
