@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QUrl;
+
 // Paths, numbers and text conversions used all over the program. No state but the optional
 // program-folder override that tests use.
 
@@ -11,13 +13,16 @@
 QString GetAppPath();
 // Tests point the program folder elsewhere; an empty path restores the real one.
 void SetAppPathOverride(const QString& Path);
+// S without the blanks and control characters (codes 0 to 32) at its ends.
+QString TrimBlanks(const QString& S);
 // Path with blanks and control characters trimmed and a '/' appended when not empty.
 QString PathWithDelimiter(const QString& Path);
 // PathWithDelimiter(GetAppPath() + Name): for "Data" the page folder.
 QString GetAppSubPath(const QString& Name);
 
-// True when S converts completely to a 32-bit signed integer (decimal, or hex after $, x, X,
-// 0x or 0X); Value receives it.
+// True when S converts completely to a 32-bit signed integer: leading blanks, an optional sign,
+// then decimal digits, or hex digits after $, x, X, 0x or 0X, and nothing after them. Value
+// receives it.
 bool IsIntStr(const QString& S, int* Value = nullptr);
 inline int MinOf(int A, int B) {
     return A < B ? A : B;
@@ -48,20 +53,30 @@ QString BytesToHex(const QByteArray& Bytes);
 // has an odd length or a character that is not a hex digit.
 bool HexToBytes(const QString& Text, QByteArray& Bytes);
 
-// The system's "ANSI" code page: the locale's encoding.
+// The system's "ANSI" code page: the locale's encoding. Bytes that are no valid text in it
+// decode to replacement characters; a leading UTF-8 byte-order mark is kept as U+FEFF.
 QString DecodeAnsi(const QByteArray& Bytes);
 QByteArray EncodeAnsi(const QString& Text);
 
-// Writes the whole file or nothing: a temporary file in the same folder, every byte written
-// and flushed, then renamed over the target. Creates missing parent folders. Throws EFileError
-// with a message naming the file when anything fails; the old file is then left untouched.
+// Writes the whole file or nothing: a temporary file in the same folder (its name never ends in
+// ".txt"), every byte written and flushed to the disk, then renamed over the target. Creates
+// missing parent folders. Throws EFileError with a message naming the file when anything fails;
+// the old file is then left untouched. TAtomicFileWriter does the same for many files at once.
 void WriteFileAtomic(const QString& FileName, const QByteArray& Bytes);
 // Reads a whole file; throws EFileError when it cannot be opened or read.
 QByteArray ReadFileBytes(const QString& FileName);
 
-// Moves a file to the desktop's trash; false when that failed.
+// Moves a file to the desktop's trash, silently; false when that failed.
 bool DeleteToRecycleBin(const QString& FileName);
-// Writes (Enable) or removes the autostart entry Name whose command is the quoted executable
-// path followed by a blank and Param. CurrentUser false is not supported on this desktop and
-// reports false.
+// Writes (Enable) or removes the user's autostart entry Name (the application name when empty):
+// $XDG_CONFIG_HOME/autostart/Name.desktop, whose Exec is the quoted executable path followed by
+// a blank and Param. Removing reports true when no entry is left. CurrentUser false (an entry
+// for every user) is not ours to write and reports false.
 bool SetRunOnStartup(bool Enable, bool CurrentUser, const QString& Name, const QString& Param);
+
+// The address SendMail opens: Address trimmed, "mailto:" put in front unless it starts with it.
+QString MailToUrl(const QString& Address);
+// What the shell opens for Target (trimmed): a URL with a scheme as it is, "www." addresses as
+// http, anything else as a local file (relative to Directory, or to the current folder when
+// that is empty). Empty when Target is empty or names a file that does not exist.
+QUrl ShellTargetUrl(const QString& Target, const QString& Directory = {});

@@ -1,4 +1,14 @@
 #include "AppUtils.h"
+#include "AppExceptions.h"
+#include "AtomicFile.h"
+#include "Autostart.h"
+#include "TempProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -16,4 +26,259 @@ TEST(AppUtils, SplitLinesTreatsEveryBreakKindAlike) {
     };
     for (const Case& C : Cases)
         EXPECT_EQ(SplitLines(C.Text), C.Lines) << C.Text.toStdString();
+}
+
+TEST(AppUtils, IsIntStrAcceptsWholeInt32sOnly) {
+    struct Case {
+        const char* Text;
+        bool Ok;
+        int Value;
+    } Cases[] = {
+        {"12", true, 12},
+        {"-3", true, -3},
+        {"+7", true, 7},
+        {"   3", true, 3},
+        {"0", true, 0},
+        {"$1F", true, 31},
+        {"x1f", true, 31},
+        {"X1F", true, 31},
+        {"0x10", true, 16},
+        {"0X10", true, 16},
+        {"-$10", true, -16},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"$7FFFFFFF", true, 2147483647},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"$80000000", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"3 ", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {" ", false, 0},
+        {"-", false, 0},
+        {"$", false, 0},
+        {"0x", false, 0},
+        {"00x1", false, 0},
+        {"$G", false, 0},
+        {"1.0", false, 0},
+        {"\t3", false, 0},
+        {"\xD9\xA3", false, 0}, // an Arabic-Indic digit three
+    };
+    for (const Case& C : Cases) {
+        int Value = 0;
+        EXPECT_EQ(IsIntStr(QString::fromUtf8(C.Text), &Value), C.Ok) << C.Text;
+        EXPECT_EQ(Value, C.Value) << C.Text;
+    }
+}
+
+TEST(AppUtils, PathsEndInOneSeparator) {
+    struct Case {
+        QString Path, Result;
+    } Cases[] = {
+        {" /a/b \t", "/a/b/"}, {"/a/", "/a/"}, {"   ", ""}, {"", ""}, {"\n/x\r\n", "/x/"},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(PathWithDelimiter(C.Path), C.Result) << C.Path.toStdString();
+
+    EXPECT_EQ(GetAppPath(), QCoreApplication::applicationDirPath() + '/');
+    TTempProgramFolder Folder;
+    EXPECT_EQ(GetAppSubPath("Data"), Folder.ProgramPath() + "Data/");
+}
+
+TEST(AppUtils, MulDivRoundsHalfAwayFromZero) {
+    EXPECT_EQ(MulDiv(10, 3, 4), 8);
+    EXPECT_EQ(MulDiv(-10, 3, 4), -8);
+    EXPECT_EQ(MulDiv(96, 144, 96), 144);
+    EXPECT_EQ(MulDiv(1, 1, 0), -1);
+    EXPECT_EQ(MulDiv(INT32_MAX, 2, 1), -1);
+}
+
+TEST(AppUtils, AnsiDecodingKeepsAByteOrderMarkAsText) {
+    EXPECT_EQ(DecodeAnsi("\xEF\xBB\xBF"
+                         "12"),
+              QStringLiteral("\uFEFF12"));
+    EXPECT_EQ(EncodeAnsi(DecodeAnsi("abc")), "abc");
+}
+
+TEST(AppUtils, MailAddressGetsOneMailtoPrefix) {
+    struct Case {
+        QString Address, Url;
+    } Cases[] = {
+        {" someone@example.org ", "mailto:someone@example.org"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        {"\t mailto:x@y.z\r\n", "mailto:x@y.z"},
+        {"MAILTO:x@y.z", "mailto:MAILTO:x@y.z"}, // the prefix test is case-sensitive
+        {"", "mailto:"},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(MailToUrl(C.Address), C.Url) << C.Address.toStdString();
+}
+
+TEST(AppUtils, ShellTargetsBecomeUrls) {
+    TTempProgramFolder Folder;
+    const QString Readme = Folder.ProgramPath() + "Read me #1.txt";
+    QFile(Readme).open(QIODevice::WriteOnly);
+    struct Case {
+        QString Target, Directory;
+        QUrl Url;
+    } Cases[] = {
+        {" " + Readme + " ", "", QUrl::fromLocalFile(Readme)},
+        {"Read me #1.txt", Folder.ProgramPath(), QUrl::fromLocalFile(Readme)},
+        {QUrl::fromLocalFile(Readme).toString(), "", QUrl::fromLocalFile(Readme)},
+        {Folder.ProgramPath() + "missing.txt", "", QUrl()},
+        {"file:///no/such/file", "", QUrl()},
+        {"https://example.org/a?b=c", "", QUrl("https://example.org/a?b=c")},
+        {"mailto:someone@example.org", "", QUrl("mailto:someone@example.org")},
+        {"www.example.org", "", QUrl("http://www.example.org")},
+        {"  ", "", QUrl()},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(ShellTargetUrl(C.Target, C.Directory), C.Url) << C.Target.toStdString();
+}
+
+TEST(AppUtils, WriteFileAtomicReplacesWholeAndKeepsPermissions) {
+    TTempProgramFolder Folder;
+    const QString FileName = Folder.ProgramPath() + "sub/dir/file.txt";
+    WriteFileAtomic(FileName, "old");
+    ASSERT_TRUE(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner));
+    WriteFileAtomic(FileName, "new content");
+
+    QFile File(FileName);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_EQ(File.readAll(), "new content");
+    EXPECT_EQ(File.permissions() & 0x7077,
+              QFile::ReadOwner | QFile::WriteOwner); // owner, group, other
+    EXPECT_EQ(QDir(Folder.ProgramPath() + "sub/dir").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"file.txt"});
+}
+
+TEST(AppUtils, WriteFileAtomicWritesThroughASymbolicLink) {
+    TTempProgramFolder Folder;
+    const QString Target = Folder.Root() + "/elsewhere.txt";
+    const QString Link = Folder.ProgramPath() + "link.txt";
+    WriteFileAtomic(Target, "old");
+    ASSERT_TRUE(QFile::link(Target, Link));
+    WriteFileAtomic(Link, "new");
+    EXPECT_TRUE(QFileInfo(Link).isSymLink());
+    QFile File(Target);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_EQ(File.readAll(), "new");
+}
+
+TEST(AppUtils, FailedWritesLeaveTheOldFileAndNoTemporary) {
+    TTempProgramFolder Folder;
+    const QString Blocked = Folder.ProgramPath() + "Data"; // a file where a folder is needed
+    WriteFileAtomic(Blocked, "a file");
+    try {
+        WriteFileAtomic(Blocked + "/page.txt", "x");
+        FAIL() << "no error";
+    } catch (const EFileError& E) {
+        EXPECT_TRUE(E.Message().contains(Blocked + "/page.txt")) << E.what();
+    }
+
+    const QString Locked = Folder.ProgramPath() + "locked/";
+    WriteFileAtomic(Locked + "page.txt", "old");
+    {
+        TReadOnlyFolder ReadOnly(Locked);
+        if (!ReadOnly.Ok())
+            GTEST_SKIP() << "cannot make a folder read-only here";
+        EXPECT_THROW(WriteFileAtomic(Locked + "page.txt", "new"), EFileError);
+    }
+    EXPECT_EQ(QDir(Locked).entryList(QDir::Files | QDir::Hidden), QStringList{"page.txt"});
+    QFile File(Locked + "page.txt");
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_EQ(File.readAll(), "old");
+}
+
+TEST(AppUtils, AtomicWriterCommitsInOrderAndDiscardsTheRest) {
+    TTempProgramFolder Folder;
+    const QString Dir = Folder.ProgramPath();
+    for (const char* Name : {"a", "b", "c"})
+        WriteFileAtomic(Dir + Name, "old");
+    QDir().mkpath(Dir + "folder"); // a rename over a folder fails
+    {
+        TAtomicFileWriter Writer;
+        Writer.Add(Dir + "a", "new");
+        // Gone out of scope without Commit: nothing replaced.
+    }
+    TAtomicFileWriter Writer;
+    Writer.Add(Dir + "a", "new");
+    Writer.Add(Dir + "folder", "new");
+    Writer.Add(Dir + "b", "new");
+    EXPECT_THROW(Writer.Commit(), EFileError);
+    EXPECT_EQ(Writer.Count(), 0);
+
+    auto Read = [&](const char* Name) {
+        QFile File(Dir + Name);
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+    };
+    EXPECT_EQ(Read("a"), "new");
+    EXPECT_EQ(Read("b"), "old");
+    EXPECT_EQ(QDir(Dir).entryList(QDir::Files | QDir::Hidden), QStringList({"a", "b", "c"}));
+}
+
+TEST(AppUtils, DeleteToRecycleBinMovesToTheUsersTrash) {
+    TTempProgramFolder Folder;
+    const QString FileName = Folder.ProgramPath() + "note.txt";
+    WriteFileAtomic(FileName, "keep me");
+    EXPECT_TRUE(DeleteToRecycleBin(FileName));
+    EXPECT_FALSE(QFile::exists(FileName));
+    QFile Trashed(Folder.DataHome() + "/Trash/files/note.txt");
+    ASSERT_TRUE(Trashed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Trashed.readAll(), "keep me");
+    EXPECT_TRUE(QFile::exists(Folder.DataHome() + "/Trash/info/note.txt.trashinfo"));
+
+    EXPECT_FALSE(DeleteToRecycleBin(FileName));
+}
+
+TEST(AppUtils, RunOnStartupWritesAndRemovesTheAutostartEntry) {
+    TTempProgramFolder Folder;
+    const QString Entry = Folder.ConfigHome() + "/autostart/Notelark.desktop";
+    auto Read = [&] {
+        QFile File(Entry);
+        return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
+    };
+
+    EXPECT_TRUE(SetRunOnStartup(true, true, "Notelark", "/min"));
+    const QString Exe = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    EXPECT_TRUE(Read().contains("\nExec=\"" + Exe + "\" /min\n")) << Read().toStdString();
+    EXPECT_TRUE(Read().startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(Read().contains("\nType=Application\n"));
+
+    EXPECT_TRUE(SetRunOnStartup(false, true, "Notelark", "/min"));
+    EXPECT_FALSE(QFile::exists(Entry));
+    EXPECT_TRUE(SetRunOnStartup(false, true, "Notelark", "/min"));
+
+    EXPECT_FALSE(SetRunOnStartup(true, false, "Notelark", "/min"));
+    EXPECT_FALSE(QFile::exists(Entry));
+    EXPECT_FALSE(SetRunOnStartup(true, true, "../escape", "/min"));
+}
+
+TEST(AppUtils, AutostartExecQuotesWhatAShellWouldTakeApart) {
+    // Lines as the desktop entry format wants them: quoting first (\ " ` $ escaped inside
+    // double quotes, % doubled), then the value's own escapes (\ doubled, newline as \n).
+    struct Case {
+        QString Program, Param, Exec;
+    } Cases[] = {
+        {"/opt/notelark/notelark", "/min", R"(Exec="/opt/notelark/notelark" /min)"},
+        {"/opt/my notes/notelark", "/min", R"(Exec="/opt/my notes/notelark" /min)"},
+        {R"(/opt/a"b)", "/min", R"(Exec="/opt/a\\"b" /min)"},
+        {R"(/opt/a\b)", "/min", R"(Exec="/opt/a\\\\b" /min)"},
+        {"/opt/$HOME/x", "/min", R"(Exec="/opt/\\$HOME/x" /min)"},
+        {"/opt/`id`/x", "/min", R"(Exec="/opt/\\`id\\`/x" /min)"},
+        {"/opt/100%/x", "/min", R"(Exec="/opt/100%%/x" /min)"},
+        {"/opt/a;b&c|d", "/min", R"(Exec="/opt/a;b&c|d" /min)"},
+        {"/opt/a\nb", "/min", R"(Exec="/opt/a\nb" /min)"},
+        {"/opt/x", "a b", R"(Exec="/opt/x" "a b")"},
+        {"/opt/x", "", R"(Exec="/opt/x")"},
+    };
+    for (const Case& C : Cases) {
+        const QStringList Args = C.Param.isEmpty() ? QStringList() : QStringList{C.Param};
+        const QString Content =
+            QString::fromUtf8(AutostartEntryContent("Notelark", C.Program, Args));
+        EXPECT_TRUE(Content.contains('\n' + C.Exec + '\n')) << C.Program.toStdString() << "\n"
+                                                            << Content.toStdString();
+    }
+    EXPECT_TRUE(AutostartEntryContent("Notelark", "/opt/a\x01", {}).isEmpty());
 }

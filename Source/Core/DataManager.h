@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One stored page as GetPageList delivers it.
+struct TPageItem {
+    int PageIndex = 0; // position of the page; equals the item's position in the list
+    QString FileName;  // full path of the page file
+    QString PageTitle; // line 2 of the file
+    QString PageText;  // lines 4 and following, each followed by CR LF
+};
+using TPageItems = QList<TPageItem>;
+
+// The page store: one text file per page in the Data folder beside the program. A page is
+// known only by its position (0 to n-1, the order of the tabs); nothing but the ordered file
+// names is kept in memory.
+//
+// A page file, as the store writes it: UTF-16 little-endian with a byte-order mark, every line
+// followed by CR LF; line 1 the page's position, line 2 its title, line 3 empty, then the text.
+// Each file is replaced whole or not at all. Any *.txt file in Data (not hidden, not a folder)
+// is a page; files in UTF-8 (with a mark), UTF-16 big-endian or the locale's encoding are read
+// too and converted when next written. A file of fewer than three lines was not written by the
+// store: it is taken as a page with an empty title whose text is all of the file, so that none
+// of it is lost when the store first rewrites it.
+//
+// Indexes out of range are ignored. Files that cannot be read or written raise EFileError.
+class TDataManager {
+public:
+    // Scans Data and brings the pages' stored positions into order (0 to n-1) if they were not.
+    // A failure to rewrite a file here is not raised: the pages are in order in memory all the
+    // same, and the next renumbering fixes the files.
+    TDataManager();
+    // Leaves every file as it is.
+    ~TDataManager() = default;
+
+    // Creates the file of a new last page with the title and no text; returns its index. When
+    // the file cannot be written, nothing is added.
+    int AddPage(const QString& PageTitle);
+    // Rewrites the page's file with its index, the title and the text.
+    void UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText);
+    // Deletes the page's file (to the trash or for good, failures ignored: a file that survives
+    // comes back at the next start), closes the gap and renumbers every file.
+    void RemovePage(int PageIndex, bool RemoveToRecycle);
+    // Replaces the title in the page's file.
+    void RenamePage(int PageIndex, const QString& NewPageTitle);
+    // Moves a page to another position (the ones between shift toward the old one) and
+    // renumbers every file.
+    void MovePage(int CurPageIndex, int NewPageIndex);
+    // All pages in order, read from their files.
+    void GetPageList(TPageItems& List) const;
+
+    // The building blocks of the scan, public so that they can be checked on their own.
+    // The position stored in a file: its first line, read from the first 16 bytes only
+    // (UTF-16 little-endian after FF FE, otherwise the locale's encoding).
+    static bool ReadFileIndex(const QString& FileName, int& Index);
+    // Orders FileNames by their stored Indexes (both lists are exchanged alike) with the
+    // exchange sort that fixes the order of equal indexes: found as A(1), B(1), C(0), the
+    // files end up as C, B, A.
+    static void SortByIndex(QStringList& FileNames, QList<int>& Indexes);
+    // A file name for a new page: Folder + a new GUID in braces, upper case, + ".txt".
+    static QString NewFileName(const QString& Folder);
+
+private:
+    QStringList FFileNames;
+
+    void LoadFileNames();
+    void RenumberFiles();
+    bool IsValidIndex(int PageIndex) const {
+        return PageIndex >= 0 && PageIndex < FFileNames.size();
+    }
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// Replaces files so that each one holds either its old or its whole new content, also after a
+// crash or a power failure: the new content goes to a temporary file beside the target
+// (TARGET.XXXXXX, six random letters or digits, so never a name ending in ".txt"), is flushed
+// to the disk, and is then renamed over the target.
+//
+// Files added together share the wait for the disk: their write-back starts as each is added
+// and Commit waits for all of them before the first rename. Rewriting many files this way costs
+// little more than rewriting them without any flush.
+class TAtomicFileWriter {
+public:
+    TAtomicFileWriter() = default;
+    TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+    TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+    // Removes the temporary files of what was not committed; the targets stay as they were.
+    ~TAtomicFileWriter();
+
+    // Writes Bytes to a new temporary file beside FileName, creating missing folders. A target
+    // that is a symbolic link is replaced through the link. Throws EFileError naming FileName.
+    void Add(const QString& FileName, const QByteArray& Bytes);
+    // Flushes the added files to the disk and renames each over its target, in the order they
+    // were added. At the first failure the ones before it are in place, it and the ones after
+    // it are discarded, and EFileError naming its file is thrown.
+    void Commit();
+    // Files added and not committed yet.
+    qsizetype Count() const { return static_cast<qsizetype>(FPending.size()); }
+
+private:
+    struct TPending {
+        QString FileName;  // as given, for messages
+        QByteArray Target; // where the content goes (symbolic links followed)
+        QByteArray TempName;
+        int Fd = -1;
+    };
+    std::vector<TPending> FPending;
+
+    void DiscardFrom(std::size_t First);
+};

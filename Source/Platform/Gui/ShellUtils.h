@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+// The desktop side of the shell helpers: opening files, addresses and mail through the desktop's
+// default applications, and the window helpers.
+
+// Show commands of the original shell calls; the desktop decides how a program shows itself,
+// so they are accepted and ignored.
+constexpr int SW_SHOW = 5;
+
+// Opens FileName with its default application (the desktop's default for a file, a URL with
+// its scheme's handler). A relative FileName is taken relative to Directory. Params and ShowCmd
+// are ignored: the desktop opens documents and URLs, it does not pass arguments to them. False
+// when the file does not exist or nothing could open it.
+bool ShellRun(const QString& FileName, const QString& Params = {}, const QString& Directory = {},
+              int ShowCmd = SW_SHOW);
+// Opens Target (trimmed: a URL, a "www." address or a file) as ShellRun does.
+bool ShellOpen(const QString& Target);
+// Opens the mail program for Address (see MailToUrl).
+bool SendMail(const QString& Address);
+
+// Puts Window into or out of the always-on-top band. A window that was shown stays shown (Qt
+// has to re-create it to change the band) and is activated; a hidden one stays hidden.
+void SetStayOnTop(QWidget* Window, bool Value);
+// The mouse position in screen coordinates.
+void GetMousePos(QPoint& Pos);
+// Nothing to do here: Qt has no hidden application window that could show in the taskbar.
+void HideAppWindowFromTaskbar();

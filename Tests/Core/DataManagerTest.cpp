@@ -1,0 +1,419 @@
+#include "DataManager.h"
+#include "AppExceptions.h"
+#include "AppUtils.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray Utf16Le(const QString& Text) {
+    QStringEncoder Encoder(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(Encoder.encode(Text));
+}
+
+QByteArray Utf16Be(const QString& Text) {
+    QStringEncoder Encoder(QStringConverter::Utf16BE);
+    return QByteArray("\xFE\xFF", 2) + QByteArray(Encoder.encode(Text));
+}
+
+void WriteRaw(const QString& FileName, const QByteArray& Bytes) {
+    QDir().mkpath(QFileInfo(FileName).absolutePath());
+    QFile File(FileName);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate)) << FileName.toStdString();
+    ASSERT_EQ(File.write(Bytes), Bytes.size());
+}
+
+QByteArray ReadRaw(const QString& FileName) {
+    QFile File(FileName);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// Every file in the folder (hidden ones too) with its bytes: a snapshot to tell what changed.
+QMap<QString, QByteArray> Snapshot(const QString& Folder) {
+    QMap<QString, QByteArray> Files;
+    QDirIterator It(Folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (It.hasNext()) {
+        const QString FileName = It.next();
+        Files.insert(FileName, ReadRaw(FileName));
+    }
+    return Files;
+}
+
+TPageItems Pages(const TDataManager& Store) {
+    TPageItems Items;
+    Store.GetPageList(Items);
+    return Items;
+}
+
+QStringList Titles(const TDataManager& Store) {
+    QStringList Result;
+    for (const TPageItem& Item : Pages(Store))
+        Result.append(Item.PageTitle);
+    return Result;
+}
+
+// The first line of every page file, in page order, as the store wrote it (UTF-16 LE).
+QStringList StoredIndexes(const TDataManager& Store) {
+    QStringList Result;
+    for (const TPageItem& Item : Pages(Store)) {
+        const QByteArray Bytes = ReadRaw(Item.FileName);
+        EXPECT_TRUE(Bytes.startsWith("\xFF\xFE")) << Item.FileName.toStdString();
+        const QString Text = QString::fromUtf16(
+            reinterpret_cast<const char16_t*>(Bytes.constData() + 2), (Bytes.size() - 2) / 2);
+        Result.append(Text.section(QStringLiteral("\r\n"), 0, 0));
+    }
+    return Result;
+}
+
+// A page file in the store's own form.
+QByteArray PageFile(const QString& Index, const QString& Title, const QString& TextLines = {}) {
+    return Utf16Le(Index + "\r\n" + Title + "\r\n\r\n" + TextLines);
+}
+
+class DataManagerTest : public ::testing::Test {
+protected:
+    TTempProgramFolder Folder;
+
+    QString DataFile(const QString& Name) const { return Folder.DataPath() + Name; }
+    // Pages P0 .. P(Count-1) made through the store.
+    void MakePages(int Count) {
+        TDataManager Store;
+        for (int I = 0; I < Count; ++I)
+            Store.AddPage(QStringLiteral("P%1").arg(I));
+    }
+};
+
+TEST_F(DataManagerTest, FirstPageCreatesTheFolderAndAThreeLineUtf16File) {
+    TDataManager Store;
+    EXPECT_TRUE(Pages(Store).isEmpty());
+    EXPECT_EQ(Store.AddPage(QStringLiteral("默认页")), 0);
+
+    const TPageItems Items = Pages(Store);
+    ASSERT_EQ(Items.size(), 1);
+    EXPECT_EQ(ReadRaw(Items[0].FileName), Utf16Le(QStringLiteral("0\r\n默认页\r\n\r\n")));
+    EXPECT_EQ(QFileInfo(Items[0].FileName).absolutePath() + '/', Folder.DataPath());
+    static const QRegularExpression Guid(QStringLiteral(
+        "^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\\.txt$"));
+    EXPECT_TRUE(Guid.match(QFileInfo(Items[0].FileName).fileName()).hasMatch())
+        << Items[0].FileName.toStdString();
+    EXPECT_EQ(Store.AddPage(QStringLiteral("新建页")), 1);
+}
+
+TEST(DataManagerSort, ExchangeSortFixesTheOrderOfEqualIndexes) {
+    struct Case {
+        QStringList Found;
+        QList<int> Indexes;
+        QStringList Sorted;
+    } Cases[] = {
+        {{"A", "B", "C"}, {1, 1, 0}, {"C", "B", "A"}},
+        {{"X", "Y", "Z"}, {2, 0, 1}, {"Y", "Z", "X"}},
+        {{"A", "B", "C", "D"}, {2, 1, 1, 0}, {"D", "C", "B", "A"}},
+        {{"A", "B"}, {0, 0}, {"A", "B"}},
+        {{"A", "B"}, {7, -3}, {"B", "A"}},
+        {{}, {}, {}},
+    };
+    for (Case& C : Cases) {
+        QStringList Names = C.Found;
+        QList<int> Indexes = C.Indexes;
+        TDataManager::SortByIndex(Names, Indexes);
+        EXPECT_EQ(Names, C.Sorted) << C.Found.join(',').toStdString();
+        EXPECT_TRUE(std::is_sorted(Indexes.begin(), Indexes.end()));
+    }
+}
+
+TEST_F(DataManagerTest, ReadFileIndexReadsTheFirstLineOfTheFirst16Bytes) {
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        bool Ok;
+        int Index;
+    } Cases[] = {
+        {"ansi", "3\r\nT\r\n\r\n", true, 3},
+        {"leading blank", " 3\r\nT\r\n", true, 3},
+        {"trailing blank", "3 \r\nT\r\n", false, 0},
+        {"letters", "abc\r\n", false, 0},
+        {"empty", "", false, 0},
+        {"lone LF", "7\nT", true, 7},
+        {"lone CR", "7\rT", true, 7},
+        {"hex", "$1F\r\n", true, 31},
+        {"out of range", "2147483648\r\n", false, 0},
+        {"only 16 bytes", "000000000000000012\r\n", true, 0},
+        {"utf16 cut to seven", Utf16Le("12345678\r\nT\r\n"), true, 1234567},
+        {"utf16 negative", Utf16Le("-5\r\nT\r\n\r\n"), true, -5},
+        {"utf16 odd length", QByteArray("\xFF\xFE\x35\x00\x36", 5), true, 5},
+        {"utf8 mark not known here",
+         "\xEF\xBB\xBF"
+         "3\r\nT\r\n",
+         false, 0},
+        {"utf16 big endian not known here", Utf16Be("3\r\nT\r\n"), false, 0},
+    };
+    for (const Case& C : Cases) {
+        const QString FileName = DataFile(QString::fromLatin1(C.Name) + ".txt");
+        WriteRaw(FileName, C.Bytes);
+        int Index = 0;
+        EXPECT_EQ(TDataManager::ReadFileIndex(FileName, Index), C.Ok) << C.Name;
+        EXPECT_EQ(Index, C.Index) << C.Name;
+    }
+    int Index = 0;
+    EXPECT_FALSE(TDataManager::ReadFileIndex(DataFile("missing.txt"), Index));
+}
+
+TEST_F(DataManagerTest, ScanOrdersByStoredIndexAndRewritesOnlyWhenOutOfStep) {
+    // Written in the locale's encoding: a rewrite would turn them into UTF-16.
+    WriteRaw(DataFile("x.txt"), "2\r\nX\r\n\r\n");
+    WriteRaw(DataFile("y.txt"), "0\r\nY\r\n\r\n");
+    WriteRaw(DataFile("z.txt"), "1\r\nZ\r\n\r\n");
+    const auto Before = Snapshot(Folder.DataPath());
+    {
+        TDataManager Store;
+        EXPECT_EQ(Titles(Store), QStringList({"Y", "Z", "X"}));
+    }
+    EXPECT_EQ(Snapshot(Folder.DataPath()), Before);
+
+    WriteRaw(DataFile("x.txt"), "7\r\nSeven\r\n\r\nbody\r\n");
+    WriteRaw(DataFile("y.txt"), "5\r\nFive\r\n\r\n");
+    QFile::remove(DataFile("z.txt"));
+    TDataManager Store;
+    EXPECT_EQ(Titles(Store), QStringList({"Five", "Seven"}));
+    EXPECT_EQ(StoredIndexes(Store), QStringList({"0", "1"}));
+    EXPECT_EQ(Pages(Store)[1].PageText, "body\r\n");
+}
+
+TEST_F(DataManagerTest, EqualIndexesAreRenumberedWithTheLowerFirst) {
+    // The order of A and B depends on the file system; C comes first either way and all three
+    // files are rewritten.
+    WriteRaw(DataFile("a.txt"), "1\r\nA\r\n\r\n");
+    WriteRaw(DataFile("b.txt"), "1\r\nB\r\n\r\n");
+    WriteRaw(DataFile("c.txt"), "0\r\nC\r\n\r\n");
+    TDataManager Store;
+    const QStringList Order = Titles(Store);
+    ASSERT_EQ(Order.size(), 3);
+    EXPECT_EQ(Order[0], "C");
+    EXPECT_EQ(StoredIndexes(Store), QStringList({"0", "1", "2"}));
+}
+
+TEST_F(DataManagerTest, OnlyVisibleTxtFilesArePages) {
+    WriteRaw(DataFile("page.txt"), PageFile("0", "Page"));
+    WriteRaw(DataFile("UPPER.TXT"), PageFile("1", "Upper"));
+    WriteRaw(DataFile(".hidden.txt"), PageFile("0", "Hidden"));
+    WriteRaw(DataFile("notes.md"), PageFile("0", "Markdown"));
+    // What a crash in the middle of a write leaves: complete new content under a temporary name.
+    WriteRaw(DataFile("page.txt.Ab3xQ9"), PageFile("0", "Leftover"));
+    QDir().mkpath(DataFile("folder.txt"));
+    QDir().mkpath(DataFile(".hidden"));
+    WriteRaw(DataFile(".hidden/inner.txt"), PageFile("0", "Inner"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(DataFile("pipe.txt")).constData(), 0600), 0);
+
+    TDataManager Store;
+    EXPECT_EQ(Titles(Store), QStringList({"Page", "Upper"}));
+}
+
+TEST_F(DataManagerTest, ReadsEveryEncodingAndWritesUtf16Back) {
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        QString Title, Text;
+    } Cases[] = {
+        {"utf16 le", Utf16Le("0\r\nTitle\r\n\r\na\r\nb\r\n"), "Title", "a\r\nb\r\n"},
+        {"utf16 be", Utf16Be("0\r\n标题\r\n\r\n文本\r\n"), "标题", "文本\r\n"},
+        {"utf8 with mark",
+         "\xEF\xBB\xBF"
+         "0\r\nT\xC3\xA9\r\n\r\n\xE4\xB8\xAD\r\n",
+         "Té", "中\r\n"},
+        {"locale, lone breaks", "0\nT\n\nx\ry", "T", "x\r\ny\r\n"},
+        {"not valid in the locale", "0\r\nCaf\xE9\r\n\r\nna\xEFve\r\n", "Café", "naïve\r\n"},
+        {"a mark inside the text", Utf16Le(QStringLiteral("0\r\nT\r\n\r\n\uFEFFx\r\n")), "T",
+         QStringLiteral("\uFEFFx\r\n")},
+        {"odd utf16 length", Utf16Le("0\r\nT\r\n\r\nab") + 'c', "T",
+         QStringLiteral("ab\uFFFD\r\n")},
+        {"binary", QByteArray("0\r\nT\r\n\r\n\x00\x01\xFF\xFE\x80", 13), "T",
+         QString::fromLatin1(QByteArray("\x00\x01\xFF\xFE\x80\r\n", 7))},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTempProgramFolder Own;
+        WriteRaw(Own.DataPath() + "page.txt", C.Bytes);
+        TDataManager Store;
+        TPageItems Items = Pages(Store);
+        ASSERT_EQ(Items.size(), 1);
+        EXPECT_EQ(Items[0].PageTitle, C.Title);
+        EXPECT_EQ(Items[0].PageText, C.Text);
+
+        // Renaming to the same title rewrites the file: in UTF-16 LE, with nothing lost.
+        Store.RenamePage(0, C.Title);
+        EXPECT_EQ(ReadRaw(Items[0].FileName), PageFile("0", C.Title, C.Text));
+        Items = Pages(Store);
+        EXPECT_EQ(Items[0].PageText, C.Text);
+    }
+}
+
+TEST_F(DataManagerTest, UpdateWritesEveryLineWithCrLf) {
+    TDataManager Store;
+    Store.AddPage("P0");
+    Store.AddPage("P1");
+    Store.UpdatePage(1, "T", "a\rb");
+    EXPECT_EQ(ReadRaw(Pages(Store)[1].FileName), Utf16Le("1\r\nT\r\n\r\na\r\nb\r\n"));
+    EXPECT_EQ(Pages(Store)[1].PageText, "a\r\nb\r\n");
+
+    Store.UpdatePage(1, "T", "");
+    EXPECT_EQ(ReadRaw(Pages(Store)[1].FileName), Utf16Le("1\r\nT\r\n\r\n"));
+
+    // A line break in a title would move the text's first line into line 3, where it is lost.
+    Store.UpdatePage(0, "two\r\nlines", "text");
+    Store.RenamePage(1, "also\ntwo");
+    EXPECT_EQ(Titles(Store), QStringList({"two  lines", "also two"}));
+    EXPECT_EQ(Pages(Store)[0].PageText, "text\r\n");
+}
+
+TEST_F(DataManagerTest, RenameReplacesOnlyTheTitle) {
+    WriteRaw(DataFile("p.txt"), PageFile("0", "Old", "x\r\n"));
+    TDataManager Store;
+    Store.RenamePage(0, "New");
+    EXPECT_EQ(ReadRaw(DataFile("p.txt")), PageFile("0", "New", "x\r\n"));
+}
+
+TEST_F(DataManagerTest, MoveAndRemoveRenumberEveryFile) {
+    struct Case {
+        const char* Name;
+        void (*Operation)(TDataManager&);
+        QStringList Titles;
+    } Cases[] = {
+        {"move 0 to 2", [](TDataManager& S) { S.MovePage(0, 2); }, {"P1", "P2", "P0"}},
+        {"move 2 to 0", [](TDataManager& S) { S.MovePage(2, 0); }, {"P2", "P0", "P1"}},
+        {"remove 1", [](TDataManager& S) { S.RemovePage(1, false); }, {"P0", "P2"}},
+        {"remove 0 to the trash", [](TDataManager& S) { S.RemovePage(0, true); }, {"P1", "P2"}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTempProgramFolder Own;
+        MakePages(3);
+        {
+            TDataManager Store;
+            C.Operation(Store);
+            EXPECT_EQ(Titles(Store), C.Titles);
+        }
+        // What the next start finds: the same pages in the same order, numbered 0 to n-1.
+        TDataManager Store;
+        EXPECT_EQ(Titles(Store), C.Titles);
+        QStringList Expected;
+        for (int I = 0; I < C.Titles.size(); ++I)
+            Expected.append(QString::number(I));
+        EXPECT_EQ(StoredIndexes(Store), Expected);
+        EXPECT_EQ(QDir(Own.DataPath()).entryList(QDir::Files).size(), C.Titles.size());
+    }
+}
+
+TEST_F(DataManagerTest, RemovedToTheTrashCanBeRestored) {
+    MakePages(2);
+    TDataManager Store;
+    const QString FileName = Pages(Store)[0].FileName;
+    Store.RemovePage(0, true);
+    const QString Trashed = Folder.DataHome() + "/Trash/files/" + QFileInfo(FileName).fileName();
+    EXPECT_EQ(ReadRaw(Trashed), PageFile("0", "P0"));
+    EXPECT_FALSE(QFile::exists(FileName));
+}
+
+TEST_F(DataManagerTest, IndexesOutOfRangeChangeNothing) {
+    MakePages(3);
+    TDataManager Store;
+    const auto Before = Snapshot(Folder.DataPath());
+    Store.MovePage(1, 1);
+    Store.MovePage(0, 3);
+    Store.MovePage(-1, 0);
+    Store.RemovePage(-1, false);
+    Store.RemovePage(3, true);
+    Store.UpdatePage(3, "T", "x");
+    Store.UpdatePage(-1, "T", "x");
+    Store.RenamePage(3, "T");
+    EXPECT_EQ(Snapshot(Folder.DataPath()), Before);
+    EXPECT_EQ(Titles(Store), QStringList({"P0", "P1", "P2"}));
+}
+
+TEST_F(DataManagerTest, FilesOfFewerThanThreeLinesKeepAllTheirText) {
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        QString Text;
+    } Cases[] = {
+        {"one line", "hello", "hello\r\n"},
+        {"one line that reads as an index", "2024\r\n", "2024\r\n"},
+        {"two lines", Utf16Le("0\r\nTitle"), "0\r\nTitle\r\n"},
+        {"empty", "", ""},
+        {"only a mark", "\xFF\xFE", ""},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTempProgramFolder Own;
+        WriteRaw(Own.DataPath() + "short.txt", C.Bytes);
+        TDataManager Store;
+        ASSERT_EQ(Pages(Store).size(), 1);
+        EXPECT_EQ(Pages(Store)[0].PageTitle, "");
+        EXPECT_EQ(Pages(Store)[0].PageText, C.Text);
+
+        // Renumbering (a new first page moved in front) and renaming keep the text.
+        Store.AddPage("First");
+        Store.MovePage(1, 0);
+        Store.RenamePage(1, "Named");
+        const TPageItems Items = Pages(Store);
+        EXPECT_EQ(Items[1].PageTitle, "Named");
+        EXPECT_EQ(Items[1].PageText, C.Text);
+        EXPECT_EQ(ReadRaw(Items[1].FileName), PageFile("1", "Named", C.Text));
+    }
+}
+
+TEST_F(DataManagerTest, DataThatIsAFileYieldsNoPageAndAClearError) {
+    WriteRaw(Folder.ProgramPath() + "Data", "not a folder");
+    TDataManager Store;
+    EXPECT_TRUE(Pages(Store).isEmpty());
+    try {
+        Store.AddPage("Page");
+        FAIL() << "AddPage wrote into a file";
+    } catch (const EFileError& E) {
+        EXPECT_TRUE(E.Message().contains(Folder.DataPath())) << E.what();
+    }
+    // The page that could not be written is not kept: the next one gets index 0 again.
+    EXPECT_TRUE(Pages(Store).isEmpty());
+    EXPECT_EQ(ReadRaw(Folder.ProgramPath() + "Data"), "not a folder");
+}
+
+TEST_F(DataManagerTest, ReadOnlyFolderStillLoadsAndRefusesWrites) {
+    WriteRaw(DataFile("a.txt"), PageFile("7", "Seven"));
+    WriteRaw(DataFile("b.txt"), PageFile("5", "Five"));
+    const auto Before = Snapshot(Folder.DataPath());
+    TReadOnlyFolder ReadOnly(Folder.DataPath());
+    if (!ReadOnly.Ok())
+        GTEST_SKIP() << "cannot make a folder read-only here";
+
+    TDataManager Store; // its renumbering fails, quietly
+    EXPECT_EQ(Titles(Store), QStringList({"Five", "Seven"}));
+    try {
+        Store.UpdatePage(1, "Seven", "text");
+        FAIL() << "UpdatePage reported nothing";
+    } catch (const EFileError& E) {
+        EXPECT_TRUE(E.Message().contains(DataFile("a.txt"))) << E.what();
+    }
+    EXPECT_THROW(Store.MovePage(0, 1), EFileError);
+    EXPECT_THROW(Store.AddPage("New"), EFileError);
+    EXPECT_EQ(Snapshot(Folder.DataPath()), Before);
+}
+
+TEST_F(DataManagerTest, UnreadablePageRaisesAFileError) {
+    MakePages(2);
+    TDataManager Store;
+    QFile::remove(Pages(Store)[1].FileName);
+    TPageItems Items;
+    EXPECT_THROW(Store.GetPageList(Items), EFileError);
+    EXPECT_THROW(Store.RenamePage(1, "T"), EFileError);
+}
+
+} // namespace
