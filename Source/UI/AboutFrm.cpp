@@ -1,34 +1,20 @@
 #include "AboutFrm.h"
 
 #include "HyperLabel.h"
+#include "ShellUtils.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
 
 namespace {
 
 const QString AppName = QStringLiteral("Notelark");
 const QString MailAddress = QStringLiteral("notelark@example.org");
 const QString WebPage = QStringLiteral("https://notelark.example.org/");
-
-// The desktop's mail program and browser. Failures are not reported: the address stays on
-// screen for the user to copy.
-bool OpenMailAddress(const QString& Address) {
-    QString Target = Address.trimmed();
-    if (!Target.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
-        Target.prepend(QStringLiteral("mailto:"));
-    return QDesktopServices::openUrl(QUrl(Target));
-}
-
-bool OpenWebPage(const QString& Target) {
-    return QDesktopServices::openUrl(QUrl::fromUserInput(Target.trimmed()));
-}
 
 // The program's icon; the window icon or a stock picture stands in while no icon file is
 // compiled in.
@@ -130,12 +116,13 @@ void TAboutForm::FormCreate() {
     LogoImage->setPixmap(AppIcon().pixmap(LogoImage->size(), LogoImage->devicePixelRatioF()));
 }
 
+// A failure is not reported: the address stays on screen for the user to copy.
 void TAboutForm::EmailHyperLabelClick() {
-    OpenMailAddress(EmailHyperLabel->Caption());
+    SendMail(EmailHyperLabel->Caption());
 }
 
 void TAboutForm::WebsiteHyperLabelClick() {
-    OpenWebPage(WebsiteHyperLabel->Caption());
+    ShellOpen(WebsiteHyperLabel->Caption());
 }
 
 void TAboutForm::OkButtonClick() {

@@ -1,17 +1,29 @@
 #include "AboutFrm.h"
 #include "HyperLabel.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
+// Stands in for the desktop's mail program and browser.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public Q_SLOTS:
+    void Open(const QUrl& Url) { Urls.append(Url); }
+};
+
 class TAboutFormTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void VersionFollowsTheNameByEightPixels();
     void EverythingFitsInTheBox();
+    void LinksOpenMailAndWebPage();
+    void OkAndEscClose();
     void SavesScreenshot();
 };
 
@@ -35,6 +47,34 @@ void TAboutFormTest::EverythingFitsInTheBox() {
         QVERIFY2(Form.rect().contains(Child->geometry()), qPrintable(Child->objectName()));
     QVERIFY(!Form.LogoImage->pixmap().isNull());
     QVERIFY(Form.OkButton->isDefault());
+}
+
+void TAboutFormTest::LinksOpenMailAndWebPage() {
+    TUrlCatcher Catcher;
+    for (const char* Scheme : {"mailto", "http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(Scheme), &Catcher, "Open");
+    TAboutForm Form;
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    QTest::mouseClick(Form.EmailHyperLabel, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(Form.WebsiteHyperLabel, Qt::LeftButton, {}, QPoint(3, 3));
+    for (const char* Scheme : {"mailto", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(Scheme));
+    QCOMPARE(Catcher.Urls.size(), 2);
+    QCOMPARE(Catcher.Urls[0], QUrl(QStringLiteral("mailto:") + Form.EmailHyperLabel->Caption()));
+    QCOMPARE(Catcher.Urls[1], QUrl(Form.WebsiteHyperLabel->Caption()));
+}
+
+void TAboutFormTest::OkAndEscClose() {
+    TAboutForm Form;
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    QTest::keyClick(&Form, Qt::Key_Escape);
+    QVERIFY(!Form.isVisible());
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    QTest::mouseClick(Form.OkButton, Qt::LeftButton);
+    QVERIFY(!Form.isVisible());
 }
 
 // Set NOTELARK_SCREENSHOT_DIR to keep pictures of the box, once with the mouse over the mail
