@@ -1,5 +1,7 @@
 #include "DataManager.h"
 
+TDataManager* DataMgr = nullptr;
+
 #include "AppExceptions.h"
 #include "AppUtils.h"
 #include "AtomicFile.h"

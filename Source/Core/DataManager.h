@@ -71,3 +71,6 @@ private:
         return PageIndex >= 0 && PageIndex < FFileNames.size();
     }
 };
+
+// The page store of the run; main() creates it before any window and destroys it after the last.
+extern TDataManager* DataMgr;

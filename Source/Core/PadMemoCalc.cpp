@@ -1,5 +1,7 @@
 #include "PadMemoCalc.h"
 
+TExprParser* SharedExprParser = nullptr;
+
 #include "ExprFunctions.h"
 #include "ExprParser.h"
 

@@ -17,3 +17,7 @@ QString GetLineBeforeCaret(const QString& Text, qsizetype CaretPos);
 // Empty when the line is blank: then nothing is to happen. Errors of Parser.Execute (every one
 // an EException) pass to the caller, which shows them; the text must then stay unchanged.
 QString CalculateLineText(const QString& Line, TExprParser& Parser);
+
+// The parser that every editor's line calculation shares; main() creates it first and destroys
+// it last.
+extern TExprParser* SharedExprParser;

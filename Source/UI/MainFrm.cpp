@@ -1,18 +1,22 @@
 #include "MainFrm.h"
 
+#include "AboutFrm.h"
+#include "AppConfigMgr.h"
 #include "AppUtils.h"
+#include "BackMainFrm.h"
 #include "BaseFrm.h"
+#include "ShellUtils.h"
+#include "ShortcutsFrm.h"
+#include "SysHotKey.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QMenuBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
@@ -270,6 +274,8 @@ void TMainForm::CreateTray() {
 void TMainForm::ConnectActions() {
     connect(ExitAction, &QAction::triggered, this, &TMainForm::ExitActionExecute);
     connect(ReadmeAction, &QAction::triggered, this, &TMainForm::ReadmeActionExecute);
+    connect(HotKeyListAction, &QAction::triggered, this, [this] { ShowShortcutList(this); });
+    connect(AboutAction, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     connect(HideAction, &QAction::triggered, this, &TMainForm::HideActionExecute);
     connect(TrayPopShowMainFormItem, &QAction::triggered, this,
             &TMainForm::TrayPopShowMainFormItemClick);
@@ -306,7 +312,7 @@ void TMainForm::ExitActionExecute() {
 }
 
 void TMainForm::ReadmeActionExecute() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(GetAppPath() + QStringLiteral("Readme.txt")));
+    ShellRun(GetAppPath() + QStringLiteral("Readme.txt"), QString(), QString(), SW_SHOW);
 }
 
 void TMainForm::HideActionExecute() {
@@ -325,7 +331,9 @@ void TMainForm::TrayPopShowMainFormItemClick() {
 void TMainForm::SaveTimerTimer() {}
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
-    ExitActionExecute();
+    // With MinOnClose the close button only hides the window: no saving, no balloon.
+    if (!AppConfig->MinOnClose())
+        ExitActionExecute();
     Event->accept();
 }
 

@@ -55,3 +55,17 @@ wait_for() {
 nl_window_shown() { [ -n "$(nl_windows)" ]; }
 nl_window_hidden() { [ -z "$(nl_windows)" ]; }
 nl_exited() { ! kill -0 "$1" 2>/dev/null; }
+
+# Writes a page file the way the store does: UTF-16 LE with a mark, CR LF after every line.
+# nl_write_page FILE INDEX TITLE TEXT
+nl_write_page() {
+    mkdir -p "$(dirname "$1")"
+    { printf '\xff\xfe'; printf '%s\r\n%s\r\n\r\n%s\r\n' "$2" "$3" "$4" | iconv -f UTF-8 -t UTF-16LE; } >"$1"
+}
+
+# The text of a page file as UTF-8 with LF line ends.
+nl_read_page() { tail -c +3 "$1" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r'; }
+
+# The keys of Config.ini, one per line, in file order.
+nl_config_keys() { iconv -f UTF-8 -t UTF-8 "$NL_APP/Config.ini" | grep -o '^[A-Za-z]*=' | tr -d '='; }
+nl_config_value() { grep "^$1=" "$NL_APP/Config.ini" | head -n1 | cut -d= -f2- | tr -d '\r'; }
