@@ -75,6 +75,8 @@ bool IsEnterKey(int Key) {
 
 TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
     connect(document(), &QTextDocument::contentsChange, this, [this](int Pos, int, int Added) {
+        Q_ASSERT_X(!FPending || FTrimming, "TMemo",
+                   "edited a hidden editor without EnsureDocument()");
         FLastEditEnd = Pos + Added;
         FLastEditAdded = Added;
     });
@@ -214,6 +216,25 @@ void TMemo::keyPressEvent(QKeyEvent* Event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(Event);
+}
+
+bool TMemo::event(QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+        EnsureDocument();
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::event(Event);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* Source) {
+    EnsureDocument();
+    QPlainTextEdit::insertFromMimeData(Source);
 }
 
 void TMemo::showEvent(QShowEvent* Event) {

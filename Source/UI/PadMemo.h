@@ -9,9 +9,9 @@
 // two). The document underneath keeps one paragraph per line; the mapping functions translate.
 //
 // A text set while the editor is hidden is only kept as a string: the document is filled when
-// the editor is first shown or used through this interface, which keeps hundreds of hidden
-// pages cheap. Code that goes to document() or textCursor() directly on a hidden editor calls
-// EnsureDocument() first.
+// the editor is first shown, gets keyboard input or a paste, or is used through this interface,
+// which keeps hundreds of hidden pages cheap. Code that goes to document(), textCursor() or the
+// other QPlainTextEdit calls directly on a hidden editor calls EnsureDocument() first.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -50,8 +50,10 @@ public:
     void EnsureDocument() const;
 
 protected:
+    bool event(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void insertFromMimeData(const QMimeData* Source) override;
 
 private:
     void EnforceMaxLength();
