@@ -1,34 +1,12 @@
 #include "InputFrm.h"
 #include "InputMemoFrm.h"
+#include "ModalDialogs.h"
 #include "PadMemo.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
-#include <functional>
-
-namespace {
-
-// Runs Action on the dialog once it is open and active.
-template <class TForm> void WhenOpen(const std::function<void(TForm*)>& Action) {
-    QTimer::singleShot(0, [Action] {
-        auto* Form = qobject_cast<TForm*>(QApplication::activeModalWidget());
-        QVERIFY(Form);
-        QVERIFY(QTest::qWaitForWindowActive(Form));
-        Action(Form);
-        if (Form->isVisible()) // a failed check above must not leave the test hanging
-            Form->reject();
-    });
-}
-
-void TypeText(QWidget* W, const QString& Text) {
-    for (QChar C : Text)
-        QTest::sendKeyEvent(QTest::Click, W, Qt::Key_unknown, QString(C), {});
-}
-
-} // namespace
 
 class InputDialogsTest : public QObject {
     Q_OBJECT
@@ -61,7 +39,7 @@ private Q_SLOTS:
 
     void InputDialogResults() {
         QString Value = "old";
-        WhenOpen<TInputForm>([](TInputForm* Form) {
+        WhenModalOpen<TInputForm>([](TInputForm* Form) {
             QCOMPARE(Form->windowTitle(), "修改页面标题");
             QCOMPARE(Form->ValueEdit->text(), "old");
             QTest::keyClick(Form->ValueEdit, Qt::Key_A, Qt::ControlModifier);
@@ -71,26 +49,26 @@ private Q_SLOTS:
         QVERIFY(ShowInputDialog(nullptr, "修改页面标题", "标题:", Value, false, false));
         QCOMPARE(Value, " 新标题 ");
 
-        WhenOpen<TInputForm>([](TInputForm* Form) {
+        WhenModalOpen<TInputForm>([](TInputForm* Form) {
             TypeText(Form->ValueEdit, "x");
             QTest::keyClick(Form, Qt::Key_Escape);
         });
         QVERIFY(!ShowInputDialog(nullptr, "c", "p", Value, false, false));
         QCOMPARE(Value, " 新标题 ");
 
-        WhenOpen<TInputForm>([](TInputForm* Form) { Form->close(); });
+        WhenModalOpen<TInputForm>([](TInputForm* Form) { Form->close(); });
         QVERIFY(!ShowInputDialog(nullptr, "c", "p", Value, false, false));
 
         // Enter does nothing while OK is held back.
         Value.clear();
-        WhenOpen<TInputForm>([](TInputForm* Form) {
+        WhenModalOpen<TInputForm>([](TInputForm* Form) {
             QTest::keyClick(Form->ValueEdit, Qt::Key_Return);
             QVERIFY(Form->isVisible());
             Form->CancelButton->click();
         });
         QVERIFY(!ShowInputDialog(nullptr, "c", "p", Value, false, false));
 
-        WhenOpen<TInputForm>([](TInputForm* Form) {
+        WhenModalOpen<TInputForm>([](TInputForm* Form) {
             QCOMPARE(Form->ValueEdit->echoMode(), QLineEdit::Password);
             Form->OkButton->click();
         });
@@ -102,7 +80,7 @@ private Q_SLOTS:
     // Enter in the memo starts a line; the text comes back with CR LF and nothing added.
     void MemoDialogText() {
         QString Value;
-        WhenOpen<TInputMemoForm>([](TInputMemoForm* Form) {
+        WhenModalOpen<TInputMemoForm>([](TInputMemoForm* Form) {
             QCOMPARE(QApplication::focusWidget(), Form->Memo);
             TypeText(Form->Memo, "第一行");
             QTest::keyClick(Form->Memo, Qt::Key_Return);
@@ -113,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(ShowInputMemoDialog(nullptr, "添加", "请输入自定义文本:", Value, false, 0));
         QCOMPARE(Value, "第一行\r\nb c");
 
-        WhenOpen<TInputMemoForm>([](TInputMemoForm* Form) {
+        WhenModalOpen<TInputMemoForm>([](TInputMemoForm* Form) {
             QCOMPARE(Form->Memo->Text(), "第一行\r\nb c");
             QTest::keyClick(Form->Memo, Qt::Key_Escape);
         });

@@ -1,4 +1,5 @@
 #include "MsgBox.h"
+#include "ModalDialogs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,14 +16,7 @@ enum TCloseBy { ByEsc, ByCloseButton, ByEnter, ByEscThenCloseButton };
 // Runs Action on the box once it is open; returns what MsgBox returned.
 int RunBox(QWidget* Owner, TMsgDlgType Kind, TMsgDlgButtons Buttons, int FocusIndex,
            const std::function<void(TMessageForm*)>& Action) {
-    QTimer::singleShot(0, [Action] {
-        auto* Box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-        QVERIFY(Box);
-        QVERIFY(QTest::qWaitForWindowActive(Box));
-        Action(Box);
-        if (Box->isVisible()) // a failed check above must not leave the test hanging
-            Box->done(mrNone);
-    });
+    WhenModalOpen<TMessageForm>(Action);
     return MsgBox(Owner, QStringLiteral("Message"), Kind, Buttons, FocusIndex);
 }
 

@@ -1,5 +1,6 @@
 #include "PadMemo.h"
 #include "AppExceptions.h"
+#include "ModalDialogs.h"
 #include "MsgBox.h"
 
 #include <QApplication>
@@ -23,9 +24,7 @@ struct TShownBox {
     QStringList Buttons;
 };
 void CloseNextMsgBox(TShownBox* Shown) {
-    QTimer::singleShot(0, [Shown] {
-        auto* Box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-        QVERIFY(Box);
+    WhenModalOpen<TMessageForm>([Shown](TMessageForm* Box) {
         Shown->Caption = Box->windowTitle();
         Shown->Message = Box->Message();
         for (QPushButton* B : Box->Buttons)
