@@ -75,8 +75,9 @@ bool IsEnterKey(int Key) {
 
 TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
     connect(document(), &QTextDocument::contentsChange, this, [this](int Pos, int, int Added) {
-        Q_ASSERT_X(!FPending || FTrimming, "TMemo",
-                   "edited a hidden editor without EnsureDocument()");
+        // Format changes (font, margins) reach a hidden editor too; text must not.
+        Q_ASSERT_X(!FPending || FTrimming || document()->isEmpty(), "TMemo",
+                   "text put into a hidden editor without EnsureDocument()");
         FLastEditEnd = Pos + Added;
         FLastEditAdded = Added;
     });

@@ -13,6 +13,8 @@ class LayerListTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<TLayerList> Other; // a second list for layers to move to
+
     static std::unique_ptr<TLayerList> MakeList(int Count, int Active) {
         auto List = std::make_unique<TLayerList>();
         for (int I = 0; I < Count; ++I)
@@ -32,6 +34,9 @@ private:
     }
 
 private Q_SLOTS:
+    void init() { Other = std::make_unique<TLayerList>(); }
+    void cleanup() { Other.reset(); }
+
     void Operations_data() {
         QTest::addColumn<int>("Count");
         QTest::addColumn<int>("Active");
@@ -72,10 +77,9 @@ private Q_SLOTS:
             TLayerList Other;
             L.SetActiveLayer(Other.NewLayer());
         }) << 1 << "L0 L1" << 0;
-        QTest::newRow("attached elsewhere") << 3 << 1 << Op([](TLayerList& L) {
-            static TLayerList Other;
-            L.GetLayer(1)->SetLayerList(&Other);
-            QCOMPARE(Other.ActiveLayer()->objectName(), "L1");
+        QTest::newRow("attached elsewhere") << 3 << 1 << Op([this](TLayerList& L) {
+            L.GetLayer(1)->SetLayerList(Other.get());
+            QCOMPARE(Other->ActiveLayer()->objectName(), "L1");
         }) << 0 << "L0 L2" << 1;
     }
 

@@ -148,10 +148,16 @@ private Q_SLOTS:
         Memo->SetMemoSelText("2", false);
         QVERIFY(Memo->Modified());
 
-        // A hidden editor keeps the flag until its document is filled.
+        // A hidden editor keeps its text and flag through settings until its document is filled.
         TPadMemo Hidden;
         Hidden.SetText("abc");
         Hidden.SetModified(true);
+        QFont Big = Hidden.font();
+        Big.setPixelSize(30);
+        Hidden.setFont(Big);
+        Hidden.SetMemoWordWrap(false);
+        Hidden.document()->setDocumentMargin(0);
+        Hidden.InitMargins();
         QVERIFY(Hidden.Modified());
         Hidden.EnsureDocument();
         QVERIFY(Hidden.Modified());
