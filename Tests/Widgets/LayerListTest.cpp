@@ -1,7 +1,7 @@
-#include "LayerList.h"
 #include "AppExceptions.h"
+#include "LayerList.h"
+#include "PadMemo.h"
 
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -121,10 +121,10 @@ private Q_SLOTS:
         QWidget Window;
         auto* List = new TLayerList(&Window);
         List->setGeometry(0, 0, 300, 200);
-        QLineEdit* Edits[2];
-        for (QLineEdit*& Edit : Edits) {
+        TPadMemo* Edits[2]; // the real cargo: a page editor each
+        for (TPadMemo*& Edit : Edits) {
             TLayer* Layer = List->NewLayer();
-            Edit = new QLineEdit(Layer);
+            Edit = new TPadMemo(Layer);
         }
         Window.show();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
