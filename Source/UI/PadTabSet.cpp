@@ -300,29 +300,30 @@ void TCustomPadTabSet::ForgetCaptionWidths() {
         Item.TextWidth = -1;
 }
 
-int TCustomPadTabSet::TabAreaWidth() const {
-    return qMax(0, width() - ScaleValue(26) - (2 * ScaleValue(15) + 5));
+TCustomPadTabSet::TTabMetrics TCustomPadTabSet::Metrics() const {
+    const int Area = qMax(0, width() - ScaleValue(26) - (2 * ScaleValue(15) + 5));
+    return {Area, qMin(ScaleValue(100), Area), ScaleValue(10), ScaleValue(2)};
 }
 
-int TCustomPadTabSet::MaxTabWidth() const {
-    return qMin(ScaleValue(100), TabAreaWidth());
+int TCustomPadTabSet::ItemWidthIn(const TTabMetrics& M, int Index) const {
+    const int Width = Index >= 0 && Index < FTabs->Count() ? CaptionWidth(Index) + M.Padding : 0;
+    return qMin(Width, M.Max);
 }
 
 int TCustomPadTabSet::ItemWidth(int Index) const {
-    const int Width =
-        Index >= 0 && Index < FTabs->Count() ? CaptionWidth(Index) + ScaleValue(10) : 0;
-    return qMin(Width, MaxTabWidth());
+    return ItemWidthIn(Metrics(), Index);
 }
 
 template <typename TVisit> void TCustomPadTabSet::ForEachShownTab(TVisit&& Visit) const {
     const int Last = qMin(FFirstTabIndex + FVisibleTabCount, FTabs->Count());
-    const int Top = ScaleValue(2), Gap = ScaleValue(2);
+    const TTabMetrics M = Metrics();
+    const int Top = ScaleValue(2);
     int Left = ScaleValue(26);
     for (int I = FFirstTabIndex; I < Last; ++I) {
-        const int Width = ItemWidth(I);
+        const int Width = ItemWidthIn(M, I);
         if (Visit(I, QRect(Left, Top, Width, height() - Top)))
             return;
-        Left += Width + Gap;
+        Left += Width + M.Gap;
     }
 }
 
@@ -351,12 +352,12 @@ void TCustomPadTabSet::CalcVisibleTabs() {
     // Deleting tabs while none is selected can leave the row start past the end; start the row
     // at the last tab then, so nothing beyond the list is ever measured or painted.
     FFirstTabIndex = qBound(0, FFirstTabIndex, qMax(0, N - 1));
-    const int Area = TabAreaWidth(), Gap = ScaleValue(2);
+    const TTabMetrics M = Metrics();
     FVisibleTabCount = 0;
     int Sum = 0;
     for (int I = FFirstTabIndex; I < N; ++I) {
-        Sum += ItemWidth(I) + Gap;
-        if (Sum > Area)
+        Sum += ItemWidthIn(M, I) + M.Gap;
+        if (Sum > M.Area)
             break;
         ++FVisibleTabCount;
     }
@@ -365,8 +366,8 @@ void TCustomPadTabSet::CalcVisibleTabs() {
     // Room left at the right end takes back hidden tabs from the left. When the run reaches the
     // last tab, Sum already holds the widths from FFirstTabIndex to the end.
     while (FFirstTabIndex > 0 && FFirstTabIndex + FVisibleTabCount == N) {
-        const int Wider = Sum + ItemWidth(FFirstTabIndex - 1) + Gap;
-        if (Wider > Area)
+        const int Wider = Sum + ItemWidthIn(M, FFirstTabIndex - 1) + M.Gap;
+        if (Wider > M.Area)
             break;
         Sum = Wider;
         --FFirstTabIndex;

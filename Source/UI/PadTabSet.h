@@ -157,8 +157,15 @@ private:
     friend class TPickButton;
     friend class TScrollButton;
 
-    int TabAreaWidth() const;
-    int MaxTabWidth() const;
+    // The scaled sizes one layout or paint pass works with, computed once per pass.
+    struct TTabMetrics {
+        int Area; // width available to tabs
+        int Max;  // largest tab width
+        int Padding;
+        int Gap;
+    };
+    TTabMetrics Metrics() const;
+    int ItemWidthIn(const TTabMetrics& M, int Index) const;
     int CaptionWidth(int Index) const;
     TTextWidthFunc WidthFunc() const;
     // Calls Visit(Index, Rect) for each shown tab from left to right until it returns true.
