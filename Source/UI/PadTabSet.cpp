@@ -65,14 +65,6 @@ bool InsideWidget(const QWidget* Widget, QPoint Pos) {
     return Widget->rect().contains(Pos);
 }
 
-// Hover flag of a button: repaint only when it changes.
-void SetMouseIn(QWidget* Button, bool& Flag, bool Value) {
-    if (Flag == Value)
-        return;
-    Flag = Value;
-    Button->update();
-}
-
 } // namespace
 
 // ---- routines ----
@@ -694,12 +686,30 @@ void TCustomPadTabSet::PopupPickMenu() {
     FPickButton->PopupPickMenu();
 }
 
-// ---- TPickButton ----
+// ---- buttons ----
 
-TPickButton::TPickButton(TCustomPadTabSet* TabSet)
-    : QWidget(TabSet), FTabSet(TabSet), FPickMenu(new QMenu(this)) {
+TSkinButton::TSkinButton(TCustomPadTabSet* TabSet) : QWidget(TabSet), FTabSet(TabSet) {
     Q_ASSERT(TabSet);
     setMouseTracking(true);
+}
+
+void TSkinButton::SetMouseInControl(bool Value) {
+    if (FMouseInControl == Value)
+        return;
+    FMouseInControl = Value;
+    update();
+}
+
+void TSkinButton::leaveEvent(QEvent*) {
+    SetMouseInControl(false);
+}
+
+void TSkinButton::mouseMoveEvent(QMouseEvent* Event) {
+    SetMouseInControl(InsideWidget(this, Event->position().toPoint()));
+}
+
+TPickButton::TPickButton(TCustomPadTabSet* TabSet)
+    : TSkinButton(TabSet), FPickMenu(new QMenu(this)) {
     setToolTip(QStringLiteral("标签列表"));
 }
 
@@ -728,11 +738,7 @@ void TPickButton::PopupPickMenu() {
 
 void TPickButton::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
-    FTabSet->DrawPickButton(Painter, rect(), FMouseInControl ? ssHover : ssUp);
-}
-
-void TPickButton::leaveEvent(QEvent*) {
-    SetMouseIn(this, FMouseInControl, false);
+    FTabSet->DrawPickButton(Painter, rect(), MouseInControl() ? ssHover : ssUp);
 }
 
 void TPickButton::mousePressEvent(QMouseEvent* Event) {
@@ -740,32 +746,20 @@ void TPickButton::mousePressEvent(QMouseEvent* Event) {
     Event->accept();
 }
 
-void TPickButton::mouseMoveEvent(QMouseEvent* Event) {
-    SetMouseIn(this, FMouseInControl, InsideWidget(this, Event->position().toPoint()));
-}
-
 void TPickButton::mouseReleaseEvent(QMouseEvent* Event) {
     if (Event->button() == Qt::LeftButton && InsideWidget(this, Event->position().toPoint()))
         PopupPickMenu();
 }
 
-// ---- TScrollButton ----
-
 TScrollButton::TScrollButton(TCustomPadTabSet* TabSet, TScrollBtnType ButtonType)
-    : QWidget(TabSet), FTabSet(TabSet), FButtonType(ButtonType) {
-    Q_ASSERT(TabSet);
-    setMouseTracking(true);
+    : TSkinButton(TabSet), FButtonType(ButtonType) {
     resize(TabSet->ScaleValue(15), TabSet->ScaleValue(15));
 }
 
 void TScrollButton::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
-    const TSkinState State = !isEnabled() ? ssDisabled : FMouseInControl ? ssHover : ssUp;
+    const TSkinState State = !isEnabled() ? ssDisabled : MouseInControl() ? ssHover : ssUp;
     FTabSet->DrawScrollButton(Painter, rect(), FButtonType, State);
-}
-
-void TScrollButton::leaveEvent(QEvent*) {
-    SetMouseIn(this, FMouseInControl, false);
 }
 
 void TScrollButton::mousePressEvent(QMouseEvent* Event) {
@@ -776,10 +770,6 @@ void TScrollButton::mousePressEvent(QMouseEvent* Event) {
         FTabSet->ScrollNext();
     else
         FTabSet->ScrollPrev();
-}
-
-void TScrollButton::mouseMoveEvent(QMouseEvent* Event) {
-    SetMouseIn(this, FMouseInControl, InsideWidget(this, Event->position().toPoint()));
 }
 
 void TScrollButton::mouseReleaseEvent(QMouseEvent* Event) {

@@ -66,6 +66,7 @@ private:
 
 class TPickButton;
 class TScrollButton;
+class TSkinButton;
 
 // The skinned one-row page selector: a pick button at the left end (menu of all pages), the
 // tabs, and two scroll buttons at the right end that shift the row when not all tabs fit.
@@ -154,6 +155,7 @@ protected:
 
 private:
     friend class TTabList;
+    friend class TSkinButton;
     friend class TPickButton;
     friend class TScrollButton;
 
@@ -207,8 +209,27 @@ public:
     using TCustomPadTabSet::TCustomPadTabSet;
 };
 
+// What the pick and scroll buttons share: the owning strip and hover tracking (repainted when
+// the pointer comes or goes).
+class TSkinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSkinButton(TCustomPadTabSet* TabSet);
+
+protected:
+    void leaveEvent(QEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    bool MouseInControl() const { return FMouseInControl; }
+    void SetMouseInControl(bool Value);
+
+    TCustomPadTabSet* FTabSet;
+
+private:
+    bool FMouseInControl = false;
+};
+
 // Left-end button: its menu lists every page.
-class TPickButton : public QWidget {
+class TPickButton : public TSkinButton {
     Q_OBJECT
 public:
     explicit TPickButton(TCustomPadTabSet* TabSet);
@@ -219,19 +240,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
-    void leaveEvent(QEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    TCustomPadTabSet* FTabSet;
-    bool FMouseInControl = false;
     QMenu* FPickMenu;
 };
 
 // Right-end buttons: one step toward the first or the last tab per press.
-class TScrollButton : public QWidget {
+class TScrollButton : public TSkinButton {
     Q_OBJECT
 public:
     TScrollButton(TCustomPadTabSet* TabSet, TScrollBtnType ButtonType);
@@ -239,15 +256,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
-    void leaveEvent(QEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    TCustomPadTabSet* FTabSet;
     TScrollBtnType FButtonType;
-    bool FMouseInControl = false;
 };
 
 // Nine-grid drawing of Source (a part of Bitmap) into Dest: corners copied 1:1, edges and centre

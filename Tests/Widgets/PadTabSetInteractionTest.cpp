@@ -174,8 +174,7 @@ void TPadTabSetInteractionTest::HoverFollowsPointer() {
 void TPadTabSetInteractionTest::WheelStepsOnePerNotch() {
     // Twenty tabs 40 wide, 8 shown at a time.
     TTestStrip S;
-    for (int I = 0; I < 20; ++I)
-        S.Tabs().Add(QStringLiteral("abc"));
+    S.AddShortCaptions(20);
     S.show();
     const struct {
         QList<int> Deltas;
@@ -205,8 +204,7 @@ void TPadTabSetInteractionTest::WheelStepsOnePerNotch() {
 
 void TPadTabSetInteractionTest::ScrollButtonsStepOncePerPress() {
     TTestStrip S;
-    for (int I = 0; I < 20; ++I)
-        S.Tabs().Add(QStringLiteral("abc"));
+    S.AddShortCaptions(20);
     S.show();
     QTest::mouseClick(S.ScrollRightButton(), Qt::LeftButton);
     QCOMPARE(S.FirstTabIndex(), 1);

@@ -156,8 +156,7 @@ void TPadTabSetModelTest::SelectionRules() {
 void TPadTabSetModelTest::SelectingScrollsTabIntoView() {
     // Twenty tabs 40 wide; with gaps 42 each, 8 fit into 339 pixels.
     TTestStrip S;
-    for (int I = 0; I < 20; ++I)
-        S.Tabs().Add(QStringLiteral("abc"));
+    S.AddShortCaptions(20);
     QCOMPARE(RowState(S), QStringLiteral("first 0 shown 8 left off right on"));
 
     S.SetTabIndex(15);
@@ -254,8 +253,7 @@ void TPadTabSetModelTest::ListIndexErrors() {
 
 void TPadTabSetModelTest::WideningBringsHiddenTabsBack() {
     TTestStrip S;
-    for (int I = 0; I < 20; ++I)
-        S.Tabs().Add(QStringLiteral("abc"));
+    S.AddShortCaptions(20);
     S.SetTabIndex(19);
     QCOMPARE(RowState(S), QStringLiteral("first 12 shown 8 left on right off"));
     S.show(); // a hidden widget gets its resize events only when shown

@@ -301,8 +301,7 @@ void TPadTabSetPaintTest::PiecesFollowState() {
 
     TTestStrip S;
     S.Tabs().Add(QString()); // 10 wide: corners overlap, no edges, no text
-    for (int I = 0; I < 19; ++I)
-        S.Tabs().Add(QStringLiteral("abc"));
+    S.AddShortCaptions(19);
     S.SetTabIndex(1);
     S.show();
     const auto TabColour = [&](int I) {

@@ -44,6 +44,11 @@ public:
         for (const QString& S : Captions(Widths))
             Tabs().Add(S);
     }
+    // Count captions of 30 pixels: tabs 40 wide, 42 with the gap, 8 of them in 400 pixels.
+    void AddShortCaptions(int Count) {
+        for (int I = 0; I < Count; ++I)
+            Tabs().Add(QStringLiteral("abc"));
+    }
     QStringList TakeLog() { return std::exchange(Log, {}); }
 
     QStringList Log;
