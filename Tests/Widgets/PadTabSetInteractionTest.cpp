@@ -1,0 +1,271 @@
+// Working the tab strip with the mouse: selecting, dragging tabs into a new order, the wheel,
+// double clicks, the scroll buttons and the pick menu.
+
+#include "PadTabSetTestStrip.h"
+
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+// A shown strip, so that resizes, menus and mouse input behave as on screen.
+struct TShownStrip : TTestStrip {
+    explicit TShownStrip(std::initializer_list<int> Widths, int Width = 400) : TTestStrip(Width) {
+        AddCaptions(Widths);
+        show();
+    }
+};
+
+QPoint TabCentre(const TCustomPadTabSet& S, int Index) {
+    return S.ItemRect(Index).center();
+}
+
+// Press, moves with the left button held, release.
+void Drag(QWidget* W, QPoint From, const QList<QPoint>& Path) {
+    QTest::mousePress(W, Qt::LeftButton, {}, From);
+    for (QPoint P : Path)
+        QTest::mouseMove(W, P);
+    QTest::mouseRelease(W, Qt::LeftButton, {}, Path.isEmpty() ? From : Path.last());
+}
+
+struct TMenuItem {
+    QString Text;
+    bool Checked;
+    bool operator==(const TMenuItem&) const = default;
+};
+
+// Opens the pick menu, records what it shows and where, then chooses item Choose (-1: Esc).
+struct TPickMenuRun {
+    QList<TMenuItem> Items;
+    QPoint TopLeft;
+    bool Opened = false;
+
+    void Run(TCustomPadTabSet& S, int Choose) {
+        QTimer::singleShot(0, [this, Choose] {
+            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!Menu)
+                return;
+            Opened = true;
+            TopLeft = Menu->geometry().topLeft();
+            for (QAction* A : Menu->actions())
+                Items.append({A->text(), A->isChecked()});
+            if (Choose >= 0)
+                Menu->setActiveAction(Menu->actions().at(Choose));
+            QTest::keyClick(Menu, Choose >= 0 ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        S.PopupPickMenu();
+    }
+};
+
+} // namespace
+
+class TPadTabSetInteractionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void PressSelectsOnlyTabsWithLeftButton();
+    void DragReorders_data();
+    void DragReorders();
+    void DoubleClickOnButtonsIsDropped();
+    void HoverFollowsPointer();
+    void WheelStepsOnePerNotch();
+    void ScrollButtonsStepOncePerPress();
+    void PickMenuListsAllPages();
+    void PickButtonOpensMenuOnReleaseInside();
+};
+
+void TPadTabSetInteractionTest::PressSelectsOnlyTabsWithLeftButton() {
+    TShownStrip S({40, 40, 40});
+    QTest::mousePress(&S, Qt::RightButton, {}, TabCentre(S, 1));
+    QTest::mouseRelease(&S, Qt::RightButton, {}, TabCentre(S, 1));
+    QCOMPARE(S.TabIndex(), -1);
+    QTest::mouseClick(&S, Qt::LeftButton, {}, TabCentre(S, 1));
+    QCOMPARE(S.TabIndex(), 1);
+    QTest::mouseClick(&S, Qt::LeftButton, {}, QPoint(300, 10)); // right of the last tab
+    QTest::mouseClick(&S, Qt::LeftButton, {}, QPoint(27, 1));   // above the tabs
+    QCOMPARE(S.TabIndex(), 1);
+    QCOMPARE(S.TakeLog(), QStringList({"change 1", "click 1"}));
+}
+
+void TPadTabSetInteractionTest::DragReorders_data() {
+    QTest::addColumn<QList<int>>("Widths");
+    QTest::addColumn<QPoint>("Press");
+    QTest::addColumn<QList<QPoint>>("Path");
+    QTest::addColumn<QStringList>("Events");
+    QTest::addColumn<QStringList>("Order");
+    QTest::addColumn<int>("Selected");
+
+    // Five tabs 50 wide from x = 26, 52 apart: tab 2 spans 130..179, tab 3 182..231,
+    // tab 4 234..283.
+    const QList<int> Equal{40, 40, 40, 40, 40};
+    QTest::newRow("right over two neighbours")
+        << Equal << QPoint(155, 10) << QList<QPoint>{{170, 10}, {183, 10}, {200, 10}, {240, 10}}
+        << QStringList{"change 2", "click 2", "moved 2 3 [aaaa,bbbb,cccc,dddd,eeee]",
+                       "moved 3 4 [aaaa,bbbb,dddd,cccc,eeee]"}
+        << QStringList{"aaaa", "bbbb", "dddd", "eeee", "cccc"} << 4;
+    QTest::newRow("left over a neighbour")
+        << Equal << QPoint(155, 10) << QList<QPoint>{{120, 10}}
+        << QStringList{"change 2", "click 2", "moved 2 1 [aaaa,bbbb,cccc,dddd,eeee]"}
+        << QStringList{"aaaa", "cccc", "bbbb", "dddd", "eeee"} << 1;
+    QTest::newRow("nothing before the drag distance")
+        << Equal << QPoint(178, 10) << QList<QPoint>{{183, 10}}
+        << QStringList{"change 2", "click 2"} << QStringList{"aaaa", "bbbb", "cccc", "dddd", "eeee"}
+        << 2;
+    QTest::newRow("moves once past the drag distance")
+        << Equal << QPoint(178, 10) << QList<QPoint>{{183, 10}, {188, 10}}
+        << QStringList{"change 2", "click 2", "moved 2 3 [aaaa,bbbb,cccc,dddd,eeee]"}
+        << QStringList{"aaaa", "bbbb", "dddd", "cccc", "eeee"} << 3;
+    QTest::newRow("started beside the tabs")
+        << Equal << QPoint(350, 10) << QList<QPoint>{{155, 10}, {100, 10}} << QStringList{}
+        << QStringList{"aaaa", "bbbb", "cccc", "dddd", "eeee"} << -1;
+
+    // A 50-pixel tab (128..177) dragged left over a 100-pixel one (26..125) moves only in the
+    // neighbour's leftmost 50 pixels, and does not flip back while over the wide tab.
+    QTest::newRow("narrow over wide")
+        << QList<int>{200, 40} << QPoint(150, 10)
+        << QList<QPoint>{{120, 10}, {76, 10}, {75, 10}, {90, 10}, {126, 10}}
+        << QStringList{"change 1", "click 1", "moved 1 0 [tttttttttttttttttttt,bbbb]"}
+        << QStringList{"bbbb", "tttttttttttttttttttt"} << 0;
+}
+
+void TPadTabSetInteractionTest::DragReorders() {
+    QFETCH(QList<int>, Widths);
+    QFETCH(QPoint, Press);
+    QFETCH(QList<QPoint>, Path);
+    TTestStrip S;
+    for (int I = 0; I < Widths.size(); ++I) // letters by position, 't' for the wide one
+        S.Tabs().Add(QString(Widths[I] / 10, Widths[I] > 100 ? 't' : QChar(char16_t(u'a' + I))));
+    S.show();
+    Drag(&S, Press, Path);
+    QTEST(S.TakeLog(), "Events");
+    QTEST(S.Tabs().Strings(), "Order");
+    QTEST(S.TabIndex(), "Selected");
+}
+
+void TPadTabSetInteractionTest::DoubleClickOnButtonsIsDropped() {
+    TShownStrip S({40, 40});
+    const QPoint Points[] = {S.PickButton()->geometry().center(),
+                             S.ScrollLeftButton()->geometry().center(),
+                             S.ScrollRightButton()->geometry().center()};
+    for (QPoint P : Points) {
+        QTest::mouseDClick(&S, Qt::LeftButton, {}, P);
+        QTest::mouseRelease(&S, Qt::LeftButton, {}, P);
+    }
+    QCOMPARE(S.TakeLog(), QStringList());
+
+    for (QPoint P : {TabCentre(S, 1), QPoint(300, 10)}) {
+        QTest::mouseDClick(&S, Qt::LeftButton, {}, P);
+        QTest::mouseRelease(&S, Qt::LeftButton, {}, P);
+    }
+    QCOMPARE(S.TakeLog(), QStringList({"change 1", "click 1", "dblclick", "dblclick"}));
+}
+
+void TPadTabSetInteractionTest::HoverFollowsPointer() {
+    TShownStrip S({40, 40});
+    HoverAt(&S, TabCentre(S, 1));
+    QCOMPARE(S.MouseHoverTabIndex(), 1);
+    HoverAt(&S, QPoint(300, 10));
+    QCOMPARE(S.MouseHoverTabIndex(), -1);
+    HoverAt(&S, TabCentre(S, 0));
+    QEvent Leave(QEvent::Leave);
+    QApplication::sendEvent(&S, &Leave);
+    QCOMPARE(S.MouseHoverTabIndex(), -1);
+}
+
+void TPadTabSetInteractionTest::WheelStepsOnePerNotch() {
+    // Twenty tabs 40 wide, 8 shown at a time.
+    TTestStrip S;
+    S.AddShortCaptions(20);
+    S.show();
+    const struct {
+        QList<int> Deltas;
+        int First;
+    } Cases[] = {
+        {{-120}, 1},         // toward the user: toward the end
+        {{120}, 0},          // away: toward the start
+        {{120}, 0},          // already at the start
+        {{-360}, 1},         // a burst of notches is still one step
+        {{-60, -50}, 1},     // not a notch yet
+        {{-10}, 2},          // now it is
+        {{-60, 60, -60}, 2}, // turning back starts counting again
+        {{0}, 2},            // no vertical turn at all
+    };
+    for (const auto& C : Cases) {
+        HoverAt(&S, TabCentre(S, S.FirstTabIndex()));
+        for (int D : C.Deltas)
+            WheelAt(&S, QPoint(100, 10), D);
+        QCOMPARE(S.FirstTabIndex(), C.First);
+        QCOMPARE(S.MouseHoverTabIndex(), -1);
+    }
+    S.SetFirstTabIndex(12); // the row reaches the last tab
+    WheelAt(&S, QPoint(100, 10), -120);
+    QCOMPARE(S.FirstTabIndex(), 12);
+    QCOMPARE(S.TabIndex(), -1);
+}
+
+void TPadTabSetInteractionTest::ScrollButtonsStepOncePerPress() {
+    TTestStrip S;
+    S.AddShortCaptions(20);
+    S.show();
+    QTest::mouseClick(S.ScrollRightButton(), Qt::LeftButton);
+    QCOMPARE(S.FirstTabIndex(), 1);
+    // The second press of a double click counts as a press.
+    QTest::mouseDClick(S.ScrollRightButton(), Qt::LeftButton);
+    QTest::mouseRelease(S.ScrollRightButton(), Qt::LeftButton);
+    QCOMPARE(S.FirstTabIndex(), 2);
+    QTest::mouseClick(S.ScrollRightButton(), Qt::RightButton);
+    QCOMPARE(S.FirstTabIndex(), 2);
+    QTest::mouseClick(S.ScrollLeftButton(), Qt::LeftButton);
+    QCOMPARE(S.FirstTabIndex(), 1);
+    QCOMPARE(S.TakeLog(), QStringList());
+}
+
+void TPadTabSetInteractionTest::PickMenuListsAllPages() {
+    TShownStrip S({40, 250, 40});
+    S.Tabs().Add(QStringLiteral("R&D"));
+    S.SetTabIndex(2);
+    S.TakeLog();
+
+    TPickMenuRun Menu;
+    Menu.Run(S, 0);
+    QVERIFY(Menu.Opened);
+    // 200 pixels: 17 characters and "..." for the 25-character caption.
+    const QList<TMenuItem> Expected{
+        {"aaaa", false}, {QString(17, 'b') + "...", false}, {"cccc", true}, {"R&&D", false}};
+    QCOMPARE(Menu.Items, Expected);
+    QCOMPARE(Menu.TopLeft, S.PickButton()->mapToGlobal(QPoint(0, S.PickButton()->height())));
+    QCOMPARE(S.TabIndex(), 0);
+    QCOMPARE(S.TakeLog(), QStringList({"change 0", "click 0"}));
+
+    TPickMenuRun Cancelled;
+    Cancelled.Run(S, -1);
+    QVERIFY(Cancelled.Opened);
+    QCOMPARE(S.TabIndex(), 0);
+    QCOMPARE(S.TakeLog(), QStringList());
+}
+
+void TPadTabSetInteractionTest::PickButtonOpensMenuOnReleaseInside() {
+    TShownStrip S({40});
+    QWidget* Pick = S.PickButton();
+    bool Opened = false;
+    const auto CloseMenu = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* Menu = QApplication::activePopupWidget()) {
+                Opened = true;
+                Menu->close();
+            }
+        });
+    };
+    CloseMenu();
+    QTest::mousePress(Pick, Qt::LeftButton);
+    QTest::mouseRelease(Pick, Qt::LeftButton, {}, QPoint(40, 5)); // outside
+    QCoreApplication::processEvents();
+    QVERIFY(!Opened);
+    QTest::mousePress(Pick, Qt::LeftButton);
+    CloseMenu();
+    QTest::mouseRelease(Pick, Qt::LeftButton);
+    QVERIFY(Opened);
+    QCOMPARE(S.TabIndex(), -1);
+}
+
+QTEST_MAIN(TPadTabSetInteractionTest)
+#include "PadTabSetInteractionTest.moc"
