@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,6 @@
 #include <functional>
 
 class QFontMetrics;
-#include <QMenu>
 class QPainter;
 class QPixmap;
 class QTimer;
