@@ -1,5 +1,7 @@
 // Notelark: start-up order, the single-instance hand-over and the end of the run.
 #include "AppConfigMgr.h"
+#include "AppDataMod.h"
+#include "AppExceptions.h"
 #include "BackMainFrm.h"
 #include "DataManager.h"
 #include "ExprParser.h"
@@ -60,9 +62,19 @@ int main(int argc, char* argv[]) {
 
     TModuleObjects Modules;
     InstallDefaultHotKeyBackend();
+    TAppDataModule DataModule;
     TSessionEnd SessionEnd;
+    std::unique_ptr<TMainForm> WindowPtr;
+    try {
+        WindowPtr = std::make_unique<TMainForm>();
+    } catch (const EException& E) {
+        // The pages could not be read: better to stop than to run with pages missing and
+        // save over them later.
+        TApplication::ShowException(E.Message());
+        return 1;
+    }
     {
-        TMainForm Window;
+        TMainForm& Window = *WindowPtr;
         Instance.Listen();
         QObject::connect(&Instance, &TInstanceChannel::ShowRequested, &Window,
                          &TMainForm::ShowMainForm);
@@ -72,7 +84,8 @@ int main(int argc, char* argv[]) {
         if (!MinStart)
             Window.show();
         App.exec();
-        // The window goes first: it saves its pages and state into the store and the settings.
     }
+    // The window goes first: it saves its pages and state into the store and the settings.
+    WindowPtr.reset();
     return 0;
 }

@@ -2,9 +2,18 @@
 
 #include "AboutFrm.h"
 #include "AppConfigMgr.h"
+#include "AppDataMod.h"
 #include "AppUtils.h"
 #include "BackMainFrm.h"
 #include "BaseFrm.h"
+#include "DataManager.h"
+#include "ExprParser.h"
+#include "InputFrm.h"
+#include "LayerList.h"
+#include "MsgBox.h"
+#include "PadMemo.h"
+#include "PadMemoCalc.h"
+#include "PadTabSet.h"
 #include "ShellUtils.h"
 #include "ShortcutsFrm.h"
 #include "SysHotKey.h"
@@ -13,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -160,6 +170,8 @@ void TMainForm::FormCreate() {
     CreateMenus();
     CreateTray();
     ConnectActions();
+    CreateTabSet();
+    LoadPages();
     SaveTimer = new QTimer(this);
     SaveTimer->setInterval(1000);
     connect(SaveTimer, &QTimer::timeout, this, &TMainForm::SaveTimerTimer);
@@ -173,6 +185,9 @@ void TMainForm::CreatePanels() {
     MemoPanel = NewPanel(Panel1, "MemoPanel", Qt::white, 1);
     Panel1->layout()->addWidget(TabSetPanel);
     Panel1->layout()->addWidget(MemoPanel);
+    LayerList = new TLayerList(MemoPanel);
+    LayerList->setObjectName(QStringLiteral("LayerList"));
+    MemoPanel->layout()->addWidget(LayerList);
     setCentralWidget(Panel1);
 }
 
@@ -261,9 +276,7 @@ void TMainForm::CreateTray() {
 
     TrayIcon = new QSystemTrayIcon(this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-    QIcon Icon(QStringLiteral(":/Icons/AppIcon32.png"));
-    if (Icon.isNull())
-        Icon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon Icon = AppDataModule ? AppDataModule->AppIcon() : QIcon();
     TrayIcon->setIcon(Icon);
     setWindowIcon(Icon);
     TrayIcon->setToolTip(QStringLiteral("Notelark"));
@@ -280,6 +293,14 @@ void TMainForm::ConnectActions() {
     connect(TrayPopShowMainFormItem, &QAction::triggered, this,
             &TMainForm::TrayPopShowMainFormItemClick);
     connect(TrayPopupMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateTrayMenu);
+    connect(NextPageAction, &QAction::triggered, this, &TMainForm::NextPageActionExecute);
+    connect(PrevPageAction, &QAction::triggered, this, &TMainForm::PrevPageActionExecute);
+    connect(NewPageAction, &QAction::triggered, this, &TMainForm::NewPageActionExecute);
+    connect(DeletePageAction, &QAction::triggered, this, &TMainForm::DeletePageActionExecute);
+    connect(ChgPageTitleAction, &QAction::triggered, this, &TMainForm::ChgPageTitleActionExecute);
+    connect(PopupPickMenuAction, &QAction::triggered, this, &TMainForm::PopupPickMenuActionExecute);
+    // The window sees every key before the focused control does (the page keys).
+    qApp->installEventFilter(this);
 }
 
 void TMainForm::ShowMainForm() {
@@ -296,7 +317,9 @@ void TMainForm::HideMainForm() {
     setEnabled(false);
 }
 
-void TMainForm::SaveAll() {}
+void TMainForm::SaveAll() {
+    SaveModifiedPages();
+}
 
 void TMainForm::EndSession() {
     SaveAll();
@@ -328,7 +351,267 @@ void TMainForm::TrayPopShowMainFormItemClick() {
         ShowMainForm();
 }
 
-void TMainForm::SaveTimerTimer() {}
+void TMainForm::SaveTimerTimer() {
+    SaveModifiedPages();
+}
+
+// ---- pages ----
+
+TPadMemo* TMainForm::ActiveMemo() const {
+    TLayer* Layer = LayerList->ActiveLayer();
+    return Layer ? static_cast<TPadMemo*>(Layer->FirstChild()) : nullptr;
+}
+
+int TMainForm::PageCount() const {
+    return LayerList->LayerCount();
+}
+
+TPadMemo* TMainForm::PageMemo(int Index) const {
+    Q_ASSERT(Index >= 0 && Index < PageCount());
+    return static_cast<TPadMemo*>(LayerList->GetLayer(Index)->FirstChild());
+}
+
+void TMainForm::CreateTabSet() {
+    FTabSet = new TPadTabSet(TabSetPanel);
+    FTabSet->setObjectName(QStringLiteral("TabSet"));
+    TabSetPanel->layout()->addWidget(FTabSet);
+    FTabSet->SetPopupMenu(TabSetPopupMenu);
+    FTabSet->OnClick = [this](QObject*) {
+        TabSetClick();
+    };
+    FTabSet->OnDblClick = [this](QObject*) {
+        TabSetDblClick();
+    };
+    FTabSet->OnTabMoved = [this](QObject*, int Old, int New) {
+        TabSetTabMoved(Old, New);
+    };
+}
+
+void TMainForm::LoadPages() {
+    TPageItems Pages;
+    DataMgr->GetPageList(Pages);
+    for (const TPageItem& Item : Pages)
+        AddPageView(Item.PageTitle, Item.PageText);
+    if (FTabSet->Tabs().Count() == 0)
+        AddDefaultPage();
+    if (FTabSet->Tabs().Count() > 0)
+        FTabSet->SetTabIndex(0);
+}
+
+void TMainForm::AddPageView(const QString& PageTitle, const QString& PageText) {
+    FTabSet->Tabs().Add(PageTitle);
+    TLayer* Layer = LayerList->NewLayer();
+    auto* Memo = new TPadMemo(Layer);
+    Memo->SetMemoWordWrap(WordWrapAction->isChecked());
+    Memo->SetText(PageText);
+    Memo->SetModified(false);
+    Memo->InitMargins();
+    Memo->show();
+    FTabSet->SetTabIndex(FTabSet->Tabs().Count() - 1);
+}
+
+void TMainForm::CreatePage(const QString& PageTitle, const QString& PageText) {
+    // The store first: a page whose file cannot be created never shows up as a tab whose
+    // text would then have nowhere to go.
+    DataMgr->AddPage(PageTitle);
+    AddPageView(PageTitle, PageText);
+    if (isVisible() && ActiveMemo())
+        ActiveMemo()->setFocus();
+}
+
+void TMainForm::AddDefaultPage() {
+    CreatePage(QStringLiteral("默认页"), QString());
+}
+
+void TMainForm::SaveModifiedPages() {
+    QString Failure;
+    for (int I = 0; I < PageCount(); ++I) {
+        TPadMemo* Memo = PageMemo(I);
+        if (!Memo->Modified())
+            continue;
+        try {
+            DataMgr->UpdatePage(I, FTabSet->Tabs()[I], Memo->Text());
+            Memo->SetModified(false);
+        } catch (const EException& E) {
+            // The page keeps its flag and is tried again on the next tick.
+            if (Failure.isEmpty())
+                Failure = E.Message();
+        }
+    }
+    if (Failure.isEmpty()) {
+        FSaveErrorShown = false;
+    } else if (!FSaveErrorShown) {
+        FSaveErrorShown = true;
+        throw EFileError(Failure);
+    }
+}
+
+void TMainForm::InitAllMargins() {
+    for (int I = 0; I < PageCount(); ++I)
+        PageMemo(I)->InitMargins();
+}
+
+void TMainForm::SetAllWordWrap(bool Value) {
+    for (int I = 0; I < PageCount(); ++I)
+        PageMemo(I)->SetMemoWordWrap(Value);
+}
+
+void TMainForm::TabSetClick() {
+    LayerList->SetLayerIndex(FTabSet->TabIndex());
+    if (TPadMemo* Memo = ActiveMemo())
+        Memo->InitMargins();
+}
+
+void TMainForm::NextPageActionExecute() {
+    const int Count = FTabSet->Tabs().Count();
+    if (Count > 0)
+        FTabSet->SetTabIndex(FTabSet->TabIndex() < Count - 1 ? FTabSet->TabIndex() + 1 : 0);
+}
+
+void TMainForm::PrevPageActionExecute() {
+    const int Count = FTabSet->Tabs().Count();
+    if (Count > 0)
+        FTabSet->SetTabIndex(FTabSet->TabIndex() > 0 ? FTabSet->TabIndex() - 1 : Count - 1);
+}
+
+// The page keys: only with exactly Alt held (no Shift, no Ctrl, no mouse button). The key
+// still goes on to the focused control.
+bool TMainForm::FormKeyDown(const QKeyEvent* Event) {
+    const int Count = FTabSet->Tabs().Count();
+    if (Count == 0 || Event->modifiers() != Qt::AltModifier ||
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        return false;
+    const int Index = FTabSet->TabIndex();
+    int NewIndex = -1;
+    switch (Event->key()) {
+    case Qt::Key_End:
+        NewIndex = Count - 1;
+        break;
+    case Qt::Key_Home:
+        NewIndex = 0;
+        break;
+    case Qt::Key_Left:
+        NewIndex = Index > 0 ? Index - 1 : Count - 1;
+        break;
+    case Qt::Key_Right:
+        NewIndex = Index < Count - 1 ? Index + 1 : 0;
+        break;
+    case Qt::Key_0:
+        NewIndex = 9;
+        break;
+    default:
+        if (Event->key() >= Qt::Key_1 && Event->key() <= Qt::Key_9)
+            NewIndex = Event->key() - Qt::Key_1;
+        break;
+    }
+    if (NewIndex < 0 || NewIndex >= Count)
+        return false;
+    FTabSet->SetTabIndex(NewIndex);
+    return true;
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    // A key event travels from the focused control up to the window; look at it once, where
+    // it starts.
+    if (Event->type() == QEvent::KeyPress && Watched->isWidgetType()) {
+        auto* Widget = static_cast<QWidget*>(Watched);
+        QWidget* Focus = QApplication::focusWidget();
+        if (Widget->window() == this && (Widget == Focus || (!Focus && Widget == this)))
+            FormKeyDown(static_cast<QKeyEvent*>(Event));
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+// ---- page commands ----
+
+void TMainForm::RemovePageView(int PageIndex) {
+    if (PageIndex < 0 || PageIndex >= FTabSet->Tabs().Count())
+        return;
+    delete LayerList->GetLayer(PageIndex);
+    FTabSet->Tabs().Delete(PageIndex);
+}
+
+void TMainForm::RemovePageAt(int PageIndex, bool RemoveToRecycle) {
+    RemovePageView(PageIndex);
+    DataMgr->RemovePage(PageIndex, RemoveToRecycle);
+}
+
+void TMainForm::NewPageActionExecute() {
+    const QString Base = QStringLiteral("新建页");
+    QString Title = Base;
+    const QStringList Captions = FTabSet->Tabs().Strings();
+    for (int N = 1; Captions.contains(Title); ++N)
+        Title = QStringLiteral("%1(%2)").arg(Base).arg(N);
+    CreatePage(Title, QString());
+}
+
+void TMainForm::DeletePageActionExecute() {
+    const int Index = FTabSet->TabIndex();
+    if (Index < 0)
+        return;
+    TPadMemo* Memo = ActiveMemo();
+    const bool HasText = Memo && Memo->TextLength() > 0;
+    const bool ShiftDown = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    const bool ToRecycle = !ShiftDown && HasText;
+    if (HasText) {
+        const QString Question =
+            QStringLiteral("确实删除页面 “%1” 吗？").arg(FTabSet->Tabs()[Index]);
+        if (MsgBox(this, Question, mtConfirmation, {mbYes, mbNo}) != mrYes)
+            return;
+    }
+    RemovePageAt(FTabSet->TabIndex(), ToRecycle);
+    if (FTabSet->Tabs().Count() == 0)
+        AddDefaultPage();
+}
+
+void TMainForm::ChgPageTitleActionExecute() {
+    const int Index = FTabSet->TabIndex();
+    if (Index < 0)
+        return;
+    QString Value = FTabSet->Tabs()[Index];
+    if (!ShowInputDialog(this, QStringLiteral("修改页面标题"), QStringLiteral("标题:"), Value,
+                         false, false))
+        return;
+    DataMgr->RenamePage(Index, Value);
+    FTabSet->Tabs().Put(Index, Value);
+}
+
+void TMainForm::PopupPickMenuActionExecute() {
+    FTabSet->PopupPickMenu();
+}
+
+void TMainForm::TabSetDblClick() {
+    QPoint Pos;
+    GetMousePos(Pos);
+    const int Index = FTabSet->ItemAtPos(FTabSet->mapFromGlobal(Pos));
+    if (Index < 0 || Index >= FTabSet->Tabs().Count()) {
+        NewPageAction->trigger();
+        return;
+    }
+    switch (AppConfig->DblClickTitleActionType()) {
+    case dctDeletePage:
+        DeletePageAction->trigger();
+        break;
+    case dctChgPageTitle:
+        ChgPageTitleAction->trigger();
+        break;
+    case dctNoAction:
+        break;
+    }
+}
+
+void TMainForm::TabSetTabMoved(int OldTabIndex, int NewTabIndex) {
+    LayerList->GetLayer(OldTabIndex)->SetLayerIndex(NewTabIndex);
+    try {
+        DataMgr->MovePage(OldTabIndex, NewTabIndex);
+    } catch (const EException& E) {
+        // The store has moved its entry all the same; let the strip move its caption too, so
+        // that tabs, layers and stored pages stay in step, and report the error afterwards.
+        QMetaObject::invokeMethod(
+            this, [Message = E.Message()] { TApplication::ShowException(Message); },
+            Qt::QueuedConnection);
+    }
+}
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
     // With MinOnClose the close button only hides the window: no saving, no balloon.

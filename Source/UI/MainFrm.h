@@ -5,9 +5,14 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
+class TLayerList;
+class TPadMemo;
+class TPadTabSet;
+class TSysHotKey;
 
 // The note window: pages under a tab strip, the commands, the tray icon.
 class TMainForm : public QMainWindow {
@@ -37,6 +42,8 @@ public:
     QAction* TrayPopShowMainFormItem = nullptr;
     QSystemTrayIcon* TrayIcon = nullptr;
     QTimer* SaveTimer = nullptr;
+    TLayerList* LayerList = nullptr;
+    TSysHotKey* SysHotKey = nullptr;
 
     QAction* LoadFromFileAction = nullptr;
     QAction* SaveToFileAction = nullptr;
@@ -70,13 +77,48 @@ public:
     QAction* AboutAction = nullptr;
     QAction* PopupPickMenuAction = nullptr;
 
+    // The pages: caption i of the strip, layer i, the editor on it and stored page i are one page.
+    TPadTabSet* TabSet() const { return FTabSet; }
+    TPadMemo* ActiveMemo() const;
+    int PageCount() const;
+    TPadMemo* PageMemo(int Index) const;
+    void SaveModifiedPages();
+    void InitAllMargins();
+    void SetAllWordWrap(bool Value);
+
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    // Last search (find and replace dialogs).
+    QString FFindText;
+    QString FReplaceText;
+    TPadTabSet* FTabSet = nullptr;
+    // A page that could not be saved is reported once, not on every tick of the save timer.
+    bool FSaveErrorShown = false;
+
     void FormCreate();
+    void CreateTabSet();
+    void LoadPages();
+    void AddPageView(const QString& PageTitle, const QString& PageText);
+    void CreatePage(const QString& PageTitle, const QString& PageText);
+    void AddDefaultPage();
+    void RemovePageView(int PageIndex);
+    void RemovePageAt(int PageIndex, bool RemoveToRecycle);
+    bool FormKeyDown(const QKeyEvent* Event);
+    void TabSetClick();
+    void TabSetDblClick();
+    void TabSetTabMoved(int OldTabIndex, int NewTabIndex);
+    void NextPageActionExecute();
+    void PrevPageActionExecute();
+    void NewPageActionExecute();
+    void DeletePageActionExecute();
+    void ChgPageTitleActionExecute();
+    void PopupPickMenuActionExecute();
+
     void CreatePanels();
     void CreateActions();
     void CreateMenus();

@@ -1,5 +1,8 @@
 #include "PadMemo.h"
 
+#include "ExprParser.h"
+#include "PadMemoCalc.h"
+
 #include "AppExceptions.h"
 #include "MsgBox.h"
 
@@ -14,16 +17,6 @@ const QString CrLf = QStringLiteral("\r\n");
 // The document separates lines with U+2029; the program's text uses CR LF.
 QString ToCrLf(QString Text) {
     return Text.replace(QChar::ParagraphSeparator, CrLf);
-}
-
-// Leading and trailing characters with codes 32 and below removed.
-QString TrimControls(const QString& S) {
-    qsizetype First = 0, Last = S.size();
-    while (First < Last && S.at(First).unicode() <= 32)
-        ++First;
-    while (Last > First && S.at(Last - 1).unicode() <= 32)
-        --Last;
-    return S.mid(First, Last - First);
 }
 
 // The characters the document turns into a line break when text is put in (a CR LF pair
@@ -327,35 +320,17 @@ QString TPadMemo::GetLineBeforeCaret() const {
 }
 
 void TPadMemo::CalculateLine() {
-    const QString Line = GetLineBeforeCaret();
-    QString Expr = TrimControls(Line);
-    if (Expr.isEmpty() || !Calculator())
+    if (!SharedExprParser)
         return;
-    const bool HadEquals = Expr.endsWith(u'=');
-    if (HadEquals)
-        Expr.chop(1);
-    QString Result;
+    QString Insert;
     try {
-        Result = Calculator()(Expr);
+        Insert = CalculateLineText(GetLineBeforeCaret(), *SharedExprParser);
     } catch (const EException& E) {
         MsgBox(window(), E.Message(), mtInformation, {mbOK}, 0);
         return;
     }
-    QString Insert;
-    if (!Line.endsWith(u' '))
-        Insert += u' ';
-    if (!HadEquals)
-        Insert += QStringLiteral("= ");
-    SetMemoSelText(Insert + Result + CrLf, true);
-}
-
-void TPadMemo::SetCalculator(TCalculator Calculator) {
-    TPadMemo::Calculator() = std::move(Calculator);
-}
-
-TPadMemo::TCalculator& TPadMemo::Calculator() {
-    static TCalculator Instance;
-    return Instance;
+    if (!Insert.isEmpty())
+        SetMemoSelText(Insert, true);
 }
 
 void TPadMemo::keyPressEvent(QKeyEvent* Event) {

@@ -76,7 +76,6 @@ class TPadMemo : public TMemo {
 public:
     // Evaluates an expression and returns the result as shown to the user; throws EException
     // (with a message ready to show) when the expression is bad.
-    using TCalculator = std::function<QString(const QString& Expression)>;
 
     explicit TPadMemo(QWidget* Parent = nullptr);
 
@@ -96,14 +95,9 @@ public:
     QString GetLineBeforeCaret() const;
     // Evaluates the line before the caret and inserts " = result" and a line break; errors
     // are shown in a message box and change nothing.
+    // The program's shared parser does the work (none before start-up made it).
     void CalculateLine();
-
-    // One calculator for every editor; none set means Ctrl+Enter does nothing.
-    static void SetCalculator(TCalculator Calculator);
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
-
-private:
-    static TCalculator& Calculator();
 };

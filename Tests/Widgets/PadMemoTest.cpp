@@ -1,7 +1,9 @@
 #include "PadMemo.h"
 #include "AppExceptions.h"
+#include "ExprParser.h"
 #include "ModalDialogs.h"
 #include "MsgBox.h"
+#include "PadMemoCalc.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -40,7 +42,7 @@ class PadMemoTest : public QObject {
 
 private:
     TPadMemo* Memo = nullptr;
-    QStringList Calls;
+    TExprParser Parser;
 
     void SetTextAt(const QString& Text, int SelStart, int SelLength = 0) {
         Memo->SetText(Text);
@@ -53,17 +55,11 @@ private Q_SLOTS:
         Memo->resize(300, 200);
         Memo->show();
         QVERIFY(QTest::qWaitForWindowExposed(Memo));
-        Calls.clear();
-        TPadMemo::SetCalculator([this](const QString& Expr) {
-            Calls << Expr;
-            if (Expr.trimmed() == "1+2")
-                return QStringLiteral("3");
-            throw EException(QStringLiteral("表达式错误: 此处 '%1' 有语法错误。").arg(Expr));
-        });
+        SharedExprParser = &Parser;
     }
     void cleanup() {
         delete Memo;
-        TPadMemo::SetCalculator({});
+        SharedExprParser = nullptr;
     }
 
     void SelectionInCrLfUnits_data() {
@@ -228,21 +224,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("SelLength");
         QTest::addColumn<bool>("CtrlJ");
         QTest::addColumn<QString>("After");
-        QTest::addColumn<QStringList>("Expressions");
-        QTest::newRow("plain") << "1+2" << 0 << false << "1+2 = 3\r\n" << QStringList{"1+2"};
-        QTest::newRow("ctrl+j") << "1+2" << 0 << true << "1+2 = 3\r\n" << QStringList{"1+2"};
-        QTest::newRow("ends in =") << "1+2 =" << 0 << false << "1+2 = 3\r\n" << QStringList{"1+2 "};
-        QTest::newRow("ends in = and blank") << "1+2 = " << 0 << false << "1+2 = 3\r\n"
-                                             << QStringList{"1+2 "};
-        QTest::newRow("ends in blank") << "1+2 " << 0 << false << "1+2 = 3\r\n"
-                                       << QStringList{"1+2"};
-        QTest::newRow("from the next line") << "1+2\r\n"
-                                            << 0 << false << "1+2\r\n = 3\r\n"
-                                            << QStringList{"1+2"};
-        QTest::newRow("selection replaced") << "1+2abc" << 3 << false << "1+2 = 3\r\n"
-                                            << QStringList{"1+2"};
-        QTest::newRow("blank line")
-            << "1+2\r\n \t " << 0 << false << "1+2\r\n \t " << QStringList{};
+        QTest::newRow("plain") << "1+2" << 0 << false << "1+2 = 3\r\n";
+        QTest::newRow("ctrl+j") << "12*3" << 0 << true << "12*3 = 36\r\n";
+        QTest::newRow("ends in =") << "1+2 =" << 0 << false << "1+2 = 3\r\n";
+        QTest::newRow("ends in = and blank") << "1+2 = " << 0 << false << "1+2 = 3\r\n";
+        QTest::newRow("ends in blank") << "1+2 " << 0 << false << "1+2 = 3\r\n";
+        QTest::newRow("from the next line") << "1+2\r\n" << 0 << false << "1+2\r\n = 3\r\n";
+        QTest::newRow("selection replaced") << "1+2abc" << 3 << false << "1+2 = 3\r\n";
+        QTest::newRow("blank line") << "1+2\r\n \t " << 0 << false << "1+2\r\n \t ";
     }
     void CtrlEnterCalculates() {
         QFETCH(QString, Text);
@@ -251,9 +240,8 @@ private Q_SLOTS:
         SetTextAt(Text, Text.size() - SelLength, SelLength);
         CtrlJ ? PressCtrlJ(Memo) : PressCtrlEnter(Memo);
         QTEST(Memo->Text(), "After");
-        QTEST(Calls, "Expressions");
         QCOMPARE(Memo->SelStart(), Memo->TextLength());
-        if (!Calls.isEmpty()) {
+        if (Memo->Text() != Text) {
             Memo->undo();
             QCOMPARE(Memo->Text(), Text);
         }
@@ -265,7 +253,7 @@ private Q_SLOTS:
         CloseNextMsgBox(&Shown);
         PressCtrlEnter(Memo);
         QCOMPARE(Shown.Caption, "提示");
-        QCOMPARE(Shown.Message, "表达式错误: 此处 '1+' 有语法错误。");
+        QVERIFY2(Shown.Message.startsWith("表达式错误: "), qPrintable(Shown.Message));
         QCOMPARE(Shown.Buttons, QStringList{"确定"});
         QCOMPARE(Memo->Text(), "1+");
         QVERIFY(!Memo->CanUndo());
