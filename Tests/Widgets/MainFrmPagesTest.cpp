@@ -1,0 +1,329 @@
+// The note window's pages: built from the store, switched by keys, saved by the timer, and
+// created, deleted, renamed and reordered by the page commands.
+#include "AppConfigMgr.h"
+#include "DataManager.h"
+#include "ExprParser.h"
+#include "InputFrm.h"
+#include "LayerList.h"
+#include "MainFrm.h"
+#include "ModalDialogs.h"
+#include "MsgBox.h"
+#include "PadMemo.h"
+#include "PadMemoCalc.h"
+#include "PadTabSet.h"
+#include "WidgetTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+void WritePage(const QString& Folder, int Index, const QString& Title, const QString& Text) {
+    QDir().mkpath(Folder + "Data");
+    QFile File(Folder + QStringLiteral("Data/page%1.txt").arg(Index));
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    const QString Content = QStringLiteral("%1\r\n%2\r\n\r\n%3").arg(Index).arg(Title, Text);
+    File.write("\xFF\xFE");
+    File.write(reinterpret_cast<const char*>(Content.utf16()), Content.size() * 2);
+}
+
+// A page file's text as the store wrote it (without the byte-order mark).
+QString ReadPage(const QString& FileName) {
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray Bytes = File.readAll().mid(2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(Bytes.constData()),
+                              Bytes.size() / 2);
+}
+
+QStringList PageFiles(const QString& Folder) {
+    return QDir(Folder + "Data").entryList({"*.txt"}, QDir::Files, QDir::Name);
+}
+
+// The title of every stored page, in the store's order.
+QStringList StoredTitles() {
+    TPageItems Items;
+    DataMgr->GetPageList(Items);
+    QStringList Titles;
+    for (const TPageItem& Item : Items)
+        Titles << Item.PageTitle;
+    return Titles;
+}
+
+void AnswerMsgBox(TModalResult Answer, QString* Shown = nullptr) {
+    WhenModalOpen<TMessageForm>([Answer, Shown](TMessageForm* Form) {
+        if (Shown)
+            *Shown = Form->Message();
+        Form->done(Answer);
+    });
+}
+
+} // namespace
+
+class MainFrmPagesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestAppFolder> Folder;
+    std::unique_ptr<TExprParser> Parser;
+    std::unique_ptr<TDataManager> Store;
+    std::unique_ptr<TAppConfigMgr> Config;
+    std::unique_ptr<TMainForm> Form;
+
+    // A window over a program folder holding pages with these titles (texts "text i").
+    void Open(const QStringList& Titles) {
+        Folder = std::make_unique<TTestAppFolder>();
+        for (int I = 0; I < Titles.size(); ++I)
+            WritePage(Folder->Path(), I, Titles[I], QStringLiteral("text %1").arg(I));
+        Parser = std::make_unique<TExprParser>();
+        SharedExprParser = Parser.get();
+        Store = std::make_unique<TDataManager>();
+        DataMgr = Store.get();
+        Config = std::make_unique<TAppConfigMgr>();
+        AppConfig = Config.get();
+        Form = std::make_unique<TMainForm>();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    }
+    TPadTabSet* Tabs() const { return Form->TabSet(); }
+    QString Path() const { return Folder->Path(); }
+
+private Q_SLOTS:
+    void cleanup() {
+        Form.reset();
+        AppConfig = nullptr;
+        Config.reset();
+        DataMgr = nullptr;
+        Store.reset();
+        SharedExprParser = nullptr;
+        Parser.reset();
+        Folder.reset();
+    }
+
+    void EmptyFolderGivesOneDefaultPage() {
+        Open({});
+        QCOMPARE(Tabs()->Tabs().Strings(), QStringList{"默认页"});
+        QCOMPARE(Tabs()->TabIndex(), 0);
+        QCOMPARE(Form->PageCount(), 1);
+        QCOMPARE(StoredTitles(), QStringList{"默认页"});
+    }
+
+    void PagesComeFromTheStore() {
+        Open({"one", "二", "three"});
+        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"one", "二", "three"}));
+        QCOMPARE(Form->PageMemo(1)->Text(), "text 1\r\n");
+        QCOMPARE(Form->LayerList->LayerIndex(), Tabs()->TabIndex());
+    }
+
+    void PageKeys_data() {
+        QTest::addColumn<int>("Pages");
+        QTest::addColumn<int>("Start");
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<int>("Modifiers");
+        QTest::addColumn<int>("Expected");
+        const int Alt = Qt::AltModifier;
+        QTest::newRow("Alt+0 is the tenth") << 12 << 0 << int(Qt::Key_0) << Alt << 9;
+        QTest::newRow("Alt+1 is the first") << 12 << 5 << int(Qt::Key_1) << Alt << 0;
+        QTest::newRow("Alt+9") << 12 << 0 << int(Qt::Key_9) << Alt << 8;
+        QTest::newRow("Alt+7 beyond 5 pages") << 5 << 2 << int(Qt::Key_7) << Alt << 2;
+        QTest::newRow("Alt+0 beyond 5 pages") << 5 << 2 << int(Qt::Key_0) << Alt << 2;
+        QTest::newRow("Ctrl+Alt+1 ignored")
+            << 5 << 2 << int(Qt::Key_1) << int(Qt::AltModifier | Qt::ControlModifier) << 2;
+        QTest::newRow("Shift+Alt+1 ignored")
+            << 5 << 2 << int(Qt::Key_1) << int(Qt::AltModifier | Qt::ShiftModifier) << 2;
+        QTest::newRow("keypad digit ignored")
+            << 5 << 2 << int(Qt::Key_1) << int(Qt::AltModifier | Qt::KeypadModifier) << 2;
+        QTest::newRow("Alt+End") << 5 << 0 << int(Qt::Key_End) << Alt << 4;
+        QTest::newRow("Alt+Home") << 5 << 3 << int(Qt::Key_Home) << Alt << 0;
+        QTest::newRow("Alt+Right wraps") << 5 << 4 << int(Qt::Key_Right) << Alt << 0;
+        QTest::newRow("Alt+Left wraps") << 5 << 0 << int(Qt::Key_Left) << Alt << 4;
+        QTest::newRow("Alt+Left") << 5 << 3 << int(Qt::Key_Left) << Alt << 2;
+        QTest::newRow("Ctrl+Tab wraps")
+            << 5 << 4 << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Ctrl+Tab") << 5 << 1 << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 2;
+        QTest::newRow("Ctrl+Shift+Tab wraps")
+            << 5 << 0 << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << 4;
+        QTest::newRow("Ctrl+Shift+Tab")
+            << 5 << 3 << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << 2;
+    }
+    void PageKeys() {
+        QFETCH(int, Pages);
+        QFETCH(int, Start);
+        QFETCH(int, Key);
+        QFETCH(int, Modifiers);
+        QStringList Titles;
+        for (int I = 0; I < Pages; ++I)
+            Titles << QString::number(I);
+        Open(Titles);
+        Tabs()->SetTabIndex(Start);
+        Form->ActiveMemo()->setFocus();
+        QTest::keyClick(Form->ActiveMemo(), Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
+        QTEST(Tabs()->TabIndex(), "Expected");
+        QCOMPARE(Form->LayerList->LayerIndex(), Tabs()->TabIndex());
+        QVERIFY(Form->ActiveMemo()->isVisible());
+    }
+
+    void TimerSavesOnlyModifiedPages() {
+        Open({"a", "b"});
+        const QStringList Files = PageFiles(Path());
+        QVERIFY(QFile::remove(Path() + "Data/" + Files[0]));
+        // Nothing typed: no page is written.
+        QTest::qWait(1300);
+        QVERIFY(!QFile::exists(Path() + "Data/" + Files[0]));
+
+        Tabs()->SetTabIndex(1);
+        Form->ActiveMemo()->setFocus();
+        Form->ActiveMemo()->moveCursor(QTextCursor::End);
+        TypeText(Form->ActiveMemo(), "中x");
+        QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + "Data/" + Files[1]),
+                                  QStringLiteral("1\r\nb\r\n\r\ntext 1\r\n中x\r\n"), 2500);
+        QVERIFY(!Form->ActiveMemo()->Modified());
+        QVERIFY(!QFile::exists(Path() + "Data/" + Files[0]));
+    }
+
+    void NewPageNaming_data() {
+        QTest::addColumn<QStringList>("Titles");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("first") << QStringList{"a"} << "新建页";
+        QTest::newRow("taken") << QStringList{"新建页", "新建页(1)"} << "新建页(2)";
+        QTest::newRow("only numbered") << QStringList{"新建页(1)"} << "新建页";
+        QTest::newRow("gap") << QStringList{"新建页", "新建页(2)"} << "新建页(1)";
+    }
+    void NewPageNaming() {
+        QFETCH(QStringList, Titles);
+        Open(Titles);
+        Form->NewPageAction->trigger();
+        QFETCH(QString, Expected);
+        QCOMPARE(Tabs()->Tabs()[Tabs()->Tabs().Count() - 1], Expected);
+        QCOMPARE(Tabs()->TabIndex(), Titles.size());
+        QCOMPARE(StoredTitles(), Titles + QStringList{Expected});
+        QCOMPARE(Form->PageCount(), Titles.size() + 1);
+    }
+
+    void DeletingAnEmptyPageAsksNothingAndSkipsTheTrash() {
+        Open({"a", "b"});
+        Form->NewPageAction->trigger();
+        const QStringList Before = PageFiles(Path());
+        const QDir Trash(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files");
+        const qsizetype Trashed = Trash.entryList(QDir::Files).size();
+        Form->DeletePageAction->trigger();
+        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"a", "b"}));
+        QCOMPARE(Tabs()->TabIndex(), 1);
+        QCOMPARE(PageFiles(Path()).size(), Before.size() - 1);
+        QCOMPARE(Trash.entryList(QDir::Files).size(), Trashed);
+    }
+
+    void DeletingAsksAndMovesToTheTrash() {
+        Open({"a", "b", "c"});
+        Tabs()->SetTabIndex(2);
+        QString Shown;
+        AnswerMsgBox(mrNo, &Shown);
+        Form->DeletePageAction->trigger();
+        QCOMPARE(Shown, "确实删除页面 “c” 吗？");
+        QCOMPARE(Form->PageCount(), 3);
+
+        const QString Trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        const int Trashed = QDir(Trash).entryList(QDir::Files).size();
+        AnswerMsgBox(mrYes);
+        Form->DeletePageAction->trigger();
+        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"a", "b"}));
+        QCOMPARE(Tabs()->TabIndex(), 1);
+        QCOMPARE(Form->LayerList->LayerIndex(), 1);
+        QCOMPARE(StoredTitles(), (QStringList{"a", "b"}));
+        QCOMPARE(QDir(Trash).entryList(QDir::Files).size(), Trashed + 1);
+    }
+
+    void DeletingTheLastPageLeavesADefaultPage() {
+        Open({"only"});
+        AnswerMsgBox(mrYes);
+        Form->DeletePageAction->trigger();
+        QCOMPARE(Tabs()->Tabs().Strings(), QStringList{"默认页"});
+        QCOMPARE(Tabs()->TabIndex(), 0);
+        QCOMPARE(StoredTitles(), QStringList{"默认页"});
+    }
+
+    void RenameRewritesTheFileEvenWhenUnchanged() {
+        Open({"a", "b"});
+        Tabs()->SetTabIndex(1);
+        // A hand-made UTF-8 file: a rewrite turns it into UTF-16 with its mark.
+        const QString File = Path() + "Data/" + PageFiles(Path())[1];
+        QFile Utf8(File);
+        QVERIFY(Utf8.open(QIODevice::WriteOnly));
+        Utf8.write("\xEF\xBB\xBF"
+                   "1\r\nb\r\n\r\ntext 1\r\n");
+        Utf8.close();
+        WhenModalOpen<TInputForm>([](TInputForm* Dialog) { Dialog->accept(); });
+        Form->ChgPageTitleAction->trigger();
+        QCOMPARE(ReadPage(File), "1\r\nb\r\n\r\ntext 1\r\n");
+
+        WhenModalOpen<TInputForm>([](TInputForm* Dialog) {
+            Dialog->ValueEdit->setText("新标题");
+            Dialog->accept();
+        });
+        Form->ChgPageTitleAction->trigger();
+        QCOMPARE(Tabs()->Tabs()[1], "新标题");
+        QCOMPARE(StoredTitles(), (QStringList{"a", "新标题"}));
+
+        WhenModalOpen<TInputForm>([](TInputForm* Dialog) {
+            Dialog->ValueEdit->setText("ignored");
+            Dialog->reject();
+        });
+        Form->ChgPageTitleAction->trigger();
+        QCOMPARE(Tabs()->Tabs()[1], "新标题");
+    }
+
+    void DraggingATabMovesLayerAndStoredPage() {
+        Open({"p0", "p1", "p2"});
+        Tabs()->SetTabIndex(0);
+        TPadMemo* Dragged = Form->PageMemo(0);
+        const QPoint From = Tabs()->ItemRect(0).center();
+        const QPoint To = Tabs()->ItemRect(2).center();
+        QTest::mousePress(Tabs(), Qt::LeftButton, {}, From);
+        for (int Step = 1; Step <= 10; ++Step)
+            QTest::mouseMove(Tabs(), From + (To - From) * Step / 10);
+        QTest::mouseRelease(Tabs(), Qt::LeftButton, {}, To);
+        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"p1", "p2", "p0"}));
+        QCOMPARE(StoredTitles(), (QStringList{"p1", "p2", "p0"}));
+        QCOMPARE(Form->PageMemo(2), Dragged);
+        QCOMPARE(Tabs()->TabIndex(), 2);
+        QCOMPARE(Form->ActiveMemo(), Dragged);
+    }
+
+    void ShortcutsReachTheirCommands_data() {
+        QTest::addColumn<QString>("Action");
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<int>("Modifiers");
+        QTest::newRow("Ctrl+H") << "ReplaceAction" << int(Qt::Key_H) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+N") << "NewPageAction" << int(Qt::Key_N) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Alt+Del") << "DeletePageAction" << int(Qt::Key_Delete)
+                                       << int(Qt::ShiftModifier | Qt::AltModifier);
+        QTest::newRow("Ctrl+-") << "InsertLineAction" << int(Qt::Key_Minus)
+                                << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift+- as underscore")
+            << "InsertLineDateAction" << int(Qt::Key_Underscore)
+            << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Alt+D") << "PopupPickMenuAction" << int(Qt::Key_D) << int(Qt::AltModifier);
+    }
+    void ShortcutsReachTheirCommands() {
+        Open({"a"});
+        QFETCH(QString, Action);
+        QFETCH(int, Key);
+        QFETCH(int, Modifiers);
+        QAction* Target = Form->ActionByName(Action);
+        QVERIFY(Target);
+        // Only whether the key reaches the command matters here, not what it does.
+        Target->disconnect();
+        QSignalSpy Spy(Target, &QAction::triggered);
+        Form->ActiveMemo()->setFocus();
+        QTest::keyClick(Form->ActiveMemo(), Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
+        QCOMPARE(Spy.count(), 1);
+    }
+};
+
+QTEST_MAIN(MainFrmPagesTest)
+#include "MainFrmPagesTest.moc"
