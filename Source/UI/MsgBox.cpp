@@ -1,0 +1,248 @@
+#include "MsgBox.h"
+
+#include "AppUtils.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+
+namespace {
+
+// Sizes designed at 96 DPI. Qt's coordinates are device-independent pixels at that density
+// already, so the design values need no further scaling per monitor.
+constexpr int DesignButtonHeight = 23;
+constexpr int DesignButtonExtra = 50;
+constexpr int DesignIconSize = 33;
+
+// Word wrap and expanded tabs: the message is measured and drawn with the same rules.
+constexpr int MessageTextFlags = Qt::TextWordWrap | Qt::TextExpandTabs;
+
+struct TKindInfo {
+    QStyle::StandardPixmap Icon;
+    bool HasIcon;
+    const char16_t* Caption;
+};
+const TKindInfo KindInfos[] = {
+    {QStyle::SP_MessageBoxWarning, true, u"警告"},
+    {QStyle::SP_MessageBoxCritical, true, u"错误"},
+    {QStyle::SP_MessageBoxInformation, true, u"提示"},
+    {QStyle::SP_MessageBoxWarning, true, u"确认"},
+    {QStyle::SP_CustomBase, false, nullptr},
+};
+
+struct TButtonInfo {
+    const char16_t* Caption;
+    TModalResult Result;
+};
+const TButtonInfo ButtonInfos[MsgDlgBtnCount] = {
+    {u"是(&Y)", mrYes},     {u"否(&N)", mrNo},       {u"确定", mrOk},     {u"取消", mrCancel},
+    {u"终止", mrAbort},     {u"重试", mrRetry},      {u"忽略", mrIgnore}, {u"全部", mrAll},
+    {u"全部不", mrNoToAll}, {u"全部是", mrYesToAll}, {u"帮助", mrNone},   {u"关闭", mrClose},
+};
+
+// Width each button kind needs, measured once in the boxes' font and kept for the run.
+int NeededButtonWidth(TMsgDlgBtn Kind, const QFontMetrics& Metrics) {
+    static int Widths[MsgDlgBtnCount] = {};
+    if (Widths[Kind] == 0) {
+        const QString Caption = QString::fromUtf16(ButtonInfos[Kind].Caption);
+        Widths[Kind] =
+            DesignButtonExtra +
+            Metrics.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, Caption)
+                .width();
+    }
+    return Widths[Kind];
+}
+
+// The message, drawn exactly as it was measured: word-wrapped, tabs expanded, centred
+// vertically in its rectangle.
+class TMsgLabel : public QWidget {
+public:
+    TMsgLabel(const QString& Text, QWidget* Parent) : QWidget(Parent), FText(Text) {}
+    const QString& Text() const { return FText; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter Painter(this);
+        Painter.setPen(palette().color(QPalette::WindowText));
+        const int Align = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        Painter.drawText(rect(), MessageTextFlags | Qt::AlignVCenter | Align, FText);
+    }
+
+private:
+    QString FText;
+};
+
+QScreen* ScreenOf(const QWidget* Owner) {
+    QScreen* Screen = Owner ? Owner->screen() : nullptr;
+    return Screen ? Screen : QGuiApplication::primaryScreen();
+}
+
+QPoint ScreenCentre(const QWidget* Owner) {
+    const QScreen* Screen = ScreenOf(Owner);
+    if (!Screen)
+        return {};
+    const QRect R = Screen->geometry();
+    return {R.x() + R.width() / 2, R.y() + R.height() / 2};
+}
+
+QPoint CentreFor(const QWidget* Owner) {
+    if (Owner && !Owner->window()->isMinimized()) {
+        const QRect R = Owner->window()->frameGeometry();
+        return {R.x() + R.width() / 2, R.y() + R.height() / 2};
+    }
+    return ScreenCentre(Owner);
+}
+
+void CentreAt(QWidget* Window, QPoint Centre) {
+    Window->move(Centre.x() - Window->width() / 2, Centre.y() - Window->height() / 2);
+}
+
+} // namespace
+
+TMessageForm::TMessageForm(QWidget* Owner) : TBaseForm(Owner) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setLayoutDirection(QGuiApplication::layoutDirection());
+}
+
+QString TMessageForm::Message() const {
+    return MsgLabel ? static_cast<const TMsgLabel*>(MsgLabel)->Text() : QString();
+}
+
+void TMessageForm::reject() {
+    done(mrCancel);
+}
+
+void TMessageForm::keyPressEvent(QKeyEvent* Event) {
+    // Esc is the cancel button's key; a box without one ignores it.
+    if (Event->matches(QKeySequence::Cancel)) {
+        if (CancelButton)
+            CancelButton->click();
+        return;
+    }
+    TBaseForm::keyPressEvent(Event);
+}
+
+TMessageForm* CreateMsgForm(QWidget* Owner, const QString& Msg, TMsgDlgType Kind,
+                            TMsgDlgButtons Buttons, int FocusIndex) {
+    auto* Form = new TMessageForm(Owner);
+    Form->WinPanel = new QWidget(Form);
+    const QFontMetrics Metrics(Form->font());
+
+    const int AvgWidth = Metrics.horizontalAdvance(QStringLiteral(
+                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                         52;
+    const int TextHeight = Metrics.height();
+    const int HorzMargin = MulDiv(8, AvgWidth, 4);
+    const int VertMargin = MulDiv(7, TextHeight, 8);
+    const int HorzSpacing = MulDiv(15, AvgWidth, 4);
+    const int VertSpacing = MulDiv(10, TextHeight, 8);
+    const int ButtonHeight = DesignButtonHeight;
+    const int ButtonSpacing = MulDiv(4, AvgWidth, 4);
+    const int IconSize = DesignIconSize;
+    int ButtonWidth = MulDiv(50, AvgWidth, 4);
+    int ButtonCount = 0;
+    for (int B = 0; B < MsgDlgBtnCount; ++B) {
+        if (!Buttons.Contains(TMsgDlgBtn(B)))
+            continue;
+        ++ButtonCount;
+        ButtonWidth = qMax(ButtonWidth, NeededButtonWidth(TMsgDlgBtn(B), Metrics));
+    }
+
+    const TKindInfo& Info = KindInfos[Kind];
+    const int ScreenWidth = ScreenOf(Owner) ? ScreenOf(Owner)->geometry().width() : 800;
+    const QRect TextRect =
+        Metrics.boundingRect(QRect(0, 0, ScreenWidth / 2, 0), MessageTextFlags, Msg);
+    int IconTextWidth = TextRect.width();
+    int IconTextHeight = TextRect.height();
+    if (Info.HasIcon) {
+        IconTextWidth += HorzSpacing + IconSize;
+        IconTextHeight = qMax(IconTextHeight, IconSize);
+    }
+    const int ButtonGroupWidth =
+        ButtonCount > 0 ? ButtonCount * ButtonWidth + (ButtonCount - 1) * ButtonSpacing : 0;
+    const int ClientWidth = qMax(IconTextWidth, ButtonGroupWidth) + 2 * HorzMargin;
+    const int ClientHeight = ButtonHeight + IconTextHeight + VertSpacing + 2 * VertMargin;
+    Form->setFixedSize(ClientWidth, ClientHeight);
+    Form->WinPanel->setGeometry(0, 0, ClientWidth, ClientHeight);
+    CentreAt(Form, ScreenCentre(Owner));
+
+    Form->setWindowTitle(Info.Caption ? QString::fromUtf16(Info.Caption)
+                                      : QGuiApplication::applicationDisplayName());
+    if (Info.HasIcon) {
+        auto* Image = new QLabel(Form->WinPanel);
+        Image->setGeometry(HorzMargin, VertMargin, IconSize, IconSize);
+        Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        Image->setPixmap(
+            Form->style()->standardIcon(Info.Icon, nullptr, Form).pixmap(QSize(32, 32)));
+    }
+    Form->MsgLabel = new TMsgLabel(Msg, Form->WinPanel);
+    int LabelLeft = HorzMargin + IconTextWidth - TextRect.width();
+    if (Form->layoutDirection() == Qt::RightToLeft)
+        LabelLeft = ClientWidth - LabelLeft - TextRect.width();
+    Form->MsgLabel->setGeometry(LabelLeft, VertMargin, TextRect.width(), IconTextHeight);
+
+    const TMsgDlgBtn DefaultKind = Buttons.Contains(mbOK)    ? mbOK
+                                   : Buttons.Contains(mbYes) ? mbYes
+                                                             : mbRetry;
+    const TMsgDlgBtn CancelKind = Buttons.Contains(mbCancel) ? mbCancel
+                                  : Buttons.Contains(mbNo)   ? mbNo
+                                                             : mbOK;
+    int X = (ClientWidth - ButtonGroupWidth) / 2;
+    const int Y = VertMargin + IconTextHeight + VertSpacing;
+    for (int B = 0; B < MsgDlgBtnCount; ++B) {
+        const auto Kind = TMsgDlgBtn(B);
+        if (!Buttons.Contains(Kind))
+            continue;
+        auto* Button = new QPushButton(QString::fromUtf16(ButtonInfos[B].Caption), Form->WinPanel);
+        Button->setGeometry(X, Y, ButtonWidth, ButtonHeight);
+        X += ButtonWidth + ButtonSpacing;
+        Button->setDefault(Kind == DefaultKind);
+        if (Kind == CancelKind)
+            Form->CancelButton = Button;
+        const TModalResult Result = ButtonInfos[B].Result;
+        if (Kind == mbHelp) {
+            QObject::connect(Button, &QPushButton::clicked, Form, [Form] {
+                if (!Form->HelpFile.isEmpty())
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(Form->HelpFile));
+            });
+        } else {
+            QObject::connect(Button, &QPushButton::clicked, Form,
+                             [Form, Result] { Form->done(Result); });
+        }
+        Form->Buttons.append(Button);
+    }
+
+    // The chosen button goes first in the tab order and holds the focus when the box opens.
+    if (FocusIndex >= 0 && FocusIndex < Form->Buttons.size()) {
+        QList<QPushButton*> Order = Form->Buttons;
+        Order.move(FocusIndex, 0);
+        for (qsizetype I = 1; I < Order.size(); ++I)
+            QWidget::setTabOrder(Order.at(I - 1), Order.at(I));
+        Order.first()->setFocus();
+    }
+    return Form;
+}
+
+TModalResult MsgBox(QWidget* Owner, const QString& Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons,
+                    int FocusIndex) {
+    const QPoint Centre = CentreFor(Owner);
+    TModalForm<TMessageForm> Form(CreateMsgForm(Owner, Msg, Kind, Buttons, FocusIndex));
+    Form->HelpContext = 0;
+    Form->HelpFile.clear();
+    CentreAt(Form.Get(), Centre);
+    auto Result = TModalResult(Form.Exec());
+    if (Result == mrCancel && !Buttons.Contains(mbCancel)) {
+        if (Buttons.Contains(mbNo))
+            Result = mrNo;
+        else if (Buttons.Contains(mbAbort))
+            Result = mrAbort;
+    }
+    return Result;
+}

@@ -1,0 +1,371 @@
+#include "PadMemo.h"
+
+#include "AppExceptions.h"
+#include "MsgBox.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// The document separates lines with U+2029; the program's text uses CR LF.
+QString ToCrLf(QString Text) {
+    return Text.replace(QChar::ParagraphSeparator, CrLf);
+}
+
+// Leading and trailing characters with codes 32 and below removed.
+QString TrimControls(const QString& S) {
+    qsizetype First = 0, Last = S.size();
+    while (First < Last && S.at(First).unicode() <= 32)
+        ++First;
+    while (Last > First && S.at(Last - 1).unicode() <= 32)
+        --Last;
+    return S.mid(First, Last - First);
+}
+
+// The characters the document turns into a line break when text is put in (a CR LF pair
+// gives one break).
+bool BreaksLine(char16_t C) {
+    return C == u'\r' || C == u'\n' || C == QChar::ParagraphSeparator || C == 0xFDD0 || C == 0xFDD1;
+}
+
+// Text as the document will give it back: every line break as CR LF. Shares Text when it is
+// that already, as page texts usually are.
+QString WithCrLf(const QString& Text) {
+    const auto* Chars = reinterpret_cast<const char16_t*>(Text.utf16());
+    const qsizetype Size = Text.size();
+    auto IsCrLf = [&](qsizetype I) {
+        return Chars[I] == u'\r' && I + 1 < Size && Chars[I + 1] == u'\n';
+    };
+    qsizetype I = 0;
+    for (; I < Size; ++I) {
+        if (Chars[I] > u'\r' && Chars[I] < QChar::ParagraphSeparator)
+            continue;
+        if (IsCrLf(I))
+            ++I;
+        else if (BreaksLine(Chars[I]))
+            break;
+    }
+    if (I == Size)
+        return Text;
+    QString Result = Text.left(I);
+    Result.reserve(Size + 64);
+    for (; I < Size; ++I) {
+        if (IsCrLf(I) || BreaksLine(Chars[I])) {
+            Result += CrLf;
+            I += IsCrLf(I) ? 1 : 0;
+        } else {
+            Result += QChar(Chars[I]);
+        }
+    }
+    return Result;
+}
+
+bool IsEnterKey(int Key) {
+    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TMemo
+
+TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int Pos, int, int Added) {
+        // Format changes (font, margins) reach a hidden editor too; text must not.
+        Q_ASSERT_X(!FPending || FTrimming || document()->isEmpty(), "TMemo",
+                   "text put into a hidden editor without EnsureDocument()");
+        FLastEditEnd = Pos + Added;
+        FLastEditAdded = Added;
+    });
+    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::EnforceMaxLength);
+}
+
+QString TMemo::Text() const {
+    if (FPending)
+        return FPendingText;
+    // toPlainText() would turn no-break spaces into blanks: a page must come back as typed.
+    return ToCrLf(document()->toRawText());
+}
+
+void TMemo::SetText(const QString& Value) {
+    FPendingModified = false;
+    if (isVisible()) {
+        FPending = false;
+        FPendingText.clear();
+        const QScopedValueRollback Guard(FTrimming, true);
+        setPlainText(Value);
+        document()->setModified(false);
+        return;
+    }
+    FPendingText = WithCrLf(Value);
+    FPending = true;
+    if (!document()->isEmpty()) {
+        const QScopedValueRollback Guard(FTrimming, true);
+        setPlainText(QString());
+    }
+}
+
+void TMemo::EnsureDocument() const {
+    if (!FPending)
+        return;
+    auto* Self = const_cast<TMemo*>(this);
+    FPending = false;
+    const QString Pending = std::move(FPendingText);
+    FPendingText.clear();
+    const QScopedValueRollback Guard(Self->FTrimming, true);
+    Self->setPlainText(Pending);
+    Self->document()->setModified(FPendingModified);
+}
+
+int TMemo::TextLength() const {
+    if (FPending)
+        return int(FPendingText.size());
+    const QTextDocument* Doc = document();
+    return Doc->characterCount() - 1 + Doc->blockCount() - 1;
+}
+
+int TMemo::SelStart() const {
+    EnsureDocument();
+    return CrLfPos(textCursor().selectionStart());
+}
+
+void TMemo::SetSelStart(int Value) {
+    Select(Value, 0);
+}
+
+int TMemo::SelLength() const {
+    EnsureDocument();
+    const QTextCursor Cursor = textCursor();
+    return CrLfPos(Cursor.selectionEnd()) - CrLfPos(Cursor.selectionStart());
+}
+
+void TMemo::SetSelLength(int Value) {
+    Select(SelStart(), Value);
+}
+
+void TMemo::Select(int Start, int Length) {
+    EnsureDocument();
+    QTextCursor Cursor = textCursor();
+    Cursor.setPosition(DocPos(Start));
+    Cursor.setPosition(DocPos(Start + qMax(Length, 0)), QTextCursor::KeepAnchor);
+    setTextCursor(Cursor);
+}
+
+QString TMemo::SelText() const {
+    EnsureDocument();
+    return ToCrLf(textCursor().selectedText());
+}
+
+bool TMemo::Modified() const {
+    return FPending ? FPendingModified : document()->isModified();
+}
+
+void TMemo::SetModified(bool Value) {
+    if (FPending)
+        FPendingModified = Value;
+    else
+        document()->setModified(Value);
+}
+
+bool TMemo::CanUndo() const {
+    return !FPending && document()->isUndoAvailable();
+}
+
+void TMemo::SetMaxLength(int Value) {
+    FMaxLength = qMax(Value, 0);
+}
+
+int TMemo::DocPos(int CrLfPos) const {
+    EnsureDocument();
+    if (CrLfPos <= 0)
+        return 0;
+    // Line k starts at CR LF position (document position + k: each break above is one unit
+    // longer): find the last line starting at
+    // or before CrLfPos, then step into it, stopping at its end.
+    const QTextDocument* Doc = document();
+    int Lo = 0, Hi = Doc->blockCount() - 1;
+    while (Lo < Hi) {
+        const int Mid = (Lo + Hi + 1) / 2;
+        if (Doc->findBlockByNumber(Mid).position() + Mid <= CrLfPos)
+            Lo = Mid;
+        else
+            Hi = Mid - 1;
+    }
+    const QTextBlock Block = Doc->findBlockByNumber(Lo);
+    return Block.position() + qMin(CrLfPos - Block.position() - Lo, Block.length() - 1);
+}
+
+int TMemo::CrLfPos(int DocPos) const {
+    EnsureDocument();
+    const QTextDocument* Doc = document();
+    DocPos = qBound(0, DocPos, Doc->characterCount() - 1);
+    return DocPos + Doc->findBlock(DocPos).blockNumber();
+}
+
+void TMemo::keyPressEvent(QKeyEvent* Event) {
+    // Shift+Enter would put a U+2028 line separator into the text, which looks like a line
+    // break but is none in the page file: make it a plain Enter.
+    if (IsEnterKey(Event->key()) && (Event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent Plain(Event->type(), Event->key(), Event->modifiers() & ~Qt::ShiftModifier,
+                        Event->text(), Event->isAutoRepeat(), ushort(Event->count()));
+        QPlainTextEdit::keyPressEvent(&Plain);
+        Event->setAccepted(Plain.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(Event);
+}
+
+bool TMemo::event(QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+        EnsureDocument();
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::event(Event);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* Source) {
+    EnsureDocument();
+    QPlainTextEdit::insertFromMimeData(Source);
+}
+
+void TMemo::showEvent(QShowEvent* Event) {
+    EnsureDocument();
+    QPlainTextEdit::showEvent(Event);
+}
+
+void TMemo::EnforceMaxLength() {
+    if (FMaxLength <= 0 || FTrimming)
+        return;
+    int Excess = TextLength() - FMaxLength;
+    if (Excess <= 0)
+        return;
+    const QScopedValueRollback Guard(FTrimming, true);
+    // Cut the tail of what was just typed or pasted, as much as the limit demands.
+    const QTextDocument* Doc = document();
+    const int Start = qMax(FLastEditEnd - FLastEditAdded, 0);
+    int Pos = FLastEditEnd;
+    while (Excess > 0 && Pos > Start)
+        Excess -= Doc->characterAt(--Pos) == QChar::ParagraphSeparator ? 2 : 1;
+    if (Pos > Start && Doc->characterAt(Pos - 1).isHighSurrogate())
+        --Pos;
+    QTextCursor Cursor(document());
+    Cursor.setPosition(Pos);
+    Cursor.setPosition(FLastEditEnd, QTextCursor::KeepAnchor);
+    Cursor.joinPreviousEditBlock();
+    Cursor.removeSelectedText();
+    Cursor.endEditBlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPadMemo
+
+TPadMemo::TPadMemo(QWidget* Parent) : TMemo(Parent) {
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(false);
+    SetMemoWordWrap(true);
+}
+
+void TPadMemo::InitMargins() {
+    // Changing the margin lays the whole document out again: only when it differs.
+    if (document()->documentMargin() != MemoMargin)
+        document()->setDocumentMargin(MemoMargin);
+}
+
+void TPadMemo::SetMemoSelText(const QString& S, bool CanUndo) {
+    EnsureDocument();
+    QTextCursor Cursor = textCursor();
+    if (CanUndo) {
+        Cursor.beginEditBlock();
+        Cursor.insertText(S);
+        Cursor.endEditBlock();
+    } else {
+        document()->setUndoRedoEnabled(false);
+        Cursor.insertText(S);
+        document()->setUndoRedoEnabled(true);
+        SetModified(true);
+    }
+    setTextCursor(Cursor);
+    ensureCursorVisible();
+}
+
+void TPadMemo::SetMemoWordWrap(bool Value) {
+    setLineWrapMode(Value ? LineWrapMode::WidgetWidth : LineWrapMode::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Value ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    InitMargins();
+}
+
+bool TPadMemo::MemoWordWrap() const {
+    return lineWrapMode() != LineWrapMode::NoWrap;
+}
+
+QString TPadMemo::GetLineBeforeCaret() const {
+    // Works on the lines near the caret only; the result is what a scan of the whole CR LF
+    // text backwards from the caret gives.
+    EnsureDocument();
+    const int Pos = textCursor().selectionStart();
+    const QTextBlock Block = document()->findBlock(Pos);
+    if (Pos > Block.position())
+        return Block.text().left(Pos - Block.position());
+    QString Breaks;
+    QTextBlock Above = Block.previous();
+    while (Above.isValid() && Above.length() == 1) {
+        Breaks += CrLf;
+        Above = Above.previous();
+    }
+    return Above.isValid() ? Above.text() + CrLf + Breaks : Breaks;
+}
+
+void TPadMemo::CalculateLine() {
+    const QString Line = GetLineBeforeCaret();
+    QString Expr = TrimControls(Line);
+    if (Expr.isEmpty() || !Calculator())
+        return;
+    const bool HadEquals = Expr.endsWith(u'=');
+    if (HadEquals)
+        Expr.chop(1);
+    QString Result;
+    try {
+        Result = Calculator()(Expr);
+    } catch (const EException& E) {
+        MsgBox(window(), E.Message(), mtInformation, {mbOK}, 0);
+        return;
+    }
+    QString Insert;
+    if (!Line.endsWith(u' '))
+        Insert += u' ';
+    if (!HadEquals)
+        Insert += QStringLiteral("= ");
+    SetMemoSelText(Insert + Result + CrLf, true);
+}
+
+void TPadMemo::SetCalculator(TCalculator Calculator) {
+    TPadMemo::Calculator() = std::move(Calculator);
+}
+
+TPadMemo::TCalculator& TPadMemo::Calculator() {
+    static TCalculator Instance;
+    return Instance;
+}
+
+void TPadMemo::keyPressEvent(QKeyEvent* Event) {
+    const Qt::KeyboardModifiers Mods = Event->modifiers();
+    const bool CtrlOnly =
+        (Mods & Qt::ControlModifier) && !(Mods & (Qt::AltModifier | Qt::MetaModifier));
+    if (CtrlOnly && (IsEnterKey(Event->key()) || Event->key() == Qt::Key_J)) {
+        Event->accept();
+        CalculateLine();
+        return;
+    }
+    TMemo::keyPressEvent(Event);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include <functional>
+
+// A plain-text editor that talks in the program's text model: the whole text with every line
+// break as CR LF, and positions counted in UTF-16 code units of that text (a line break counts
+// two). The document underneath keeps one paragraph per line; the mapping functions translate.
+//
+// A text set while the editor is hidden is only kept as a string: the document is filled when
+// the editor is first shown, gets keyboard input or a paste, or is used through this interface,
+// which keeps hundreds of hidden pages cheap. Code that goes to document(), textCursor() or the
+// other QPlainTextEdit calls directly on a hidden editor calls EnsureDocument() first.
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget* Parent = nullptr);
+
+    // The whole text, line breaks as CR LF, every other character as typed.
+    QString Text() const;
+    // Replaces the whole text (CR LF, lone CR and lone LF all break lines); empties the undo
+    // history and clears the modification flag.
+    void SetText(const QString& Value);
+    int TextLength() const;
+
+    // The selection in CR LF positions. SetSelStart collapses the selection there;
+    // SetSelLength keeps its start. A position inside a CR LF counts as the end of that line.
+    int SelStart() const;
+    void SetSelStart(int Value);
+    int SelLength() const;
+    void SetSelLength(int Value);
+    void Select(int Start, int Length);
+    QString SelText() const;
+
+    // Set by edits, cleared when the text is set or the owner says it was saved.
+    bool Modified() const;
+    void SetModified(bool Value);
+    bool CanUndo() const;
+
+    // Most CR LF units the user can type or paste in; 0 means no limit.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int Value);
+
+    // Between CR LF positions and document (cursor) positions.
+    int DocPos(int CrLfPos) const;
+    int CrLfPos(int DocPos) const;
+
+    // Fills the document with a text kept back by SetText; nothing when there is none.
+    void EnsureDocument() const;
+
+protected:
+    bool event(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void insertFromMimeData(const QMimeData* Source) override;
+
+private:
+    void EnforceMaxLength();
+
+    // The text set while hidden, line breaks already as the document will read them back.
+    mutable QString FPendingText;
+    mutable bool FPending = false;
+    bool FPendingModified = false;
+    int FMaxLength = 0;
+    int FLastEditEnd = 0;
+    int FLastEditAdded = 0;
+    bool FTrimming = false;
+};
+
+// The editor of one page: no frame, a 4-pixel margin round the text, word wrap that also
+// chooses the scroll bars, replacements that undo in one step, and the line calculation on
+// Ctrl+Enter (and Ctrl+J), which never inserts a bare line break.
+class TPadMemo : public TMemo {
+    Q_OBJECT
+public:
+    // Evaluates an expression and returns the result as shown to the user; throws EException
+    // (with a message ready to show) when the expression is bad.
+    using TCalculator = std::function<QString(const QString& Expression)>;
+
+    explicit TPadMemo(QWidget* Parent = nullptr);
+
+    static constexpr int MemoMargin = 4;
+    void InitMargins();
+    // Replaces the selection (or inserts at the caret) with S; the caret ends after it. With
+    // CanUndo one Ctrl+Z takes the whole replacement back; without it the undo history is
+    // emptied. Sets the modification flag.
+    void SetMemoSelText(const QString& S, bool CanUndo);
+    // Wrapping shows only the vertical scroll bar, not wrapping both.
+    void SetMemoWordWrap(bool Value);
+    bool MemoWordWrap() const;
+
+    // The text before the caret (or the selection) that the calculation takes: the caret's
+    // line up to it, or, from the start of a line, the nearest non-empty line above together
+    // with the line breaks in between. CR LF line breaks.
+    QString GetLineBeforeCaret() const;
+    // Evaluates the line before the caret and inserts " = result" and a line break; errors
+    // are shown in a message box and change nothing.
+    void CalculateLine();
+
+    // One calculator for every editor; none set means Ctrl+Enter does nothing.
+    static void SetCalculator(TCalculator Calculator);
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    static TCalculator& Calculator();
+};

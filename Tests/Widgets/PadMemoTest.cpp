@@ -1,0 +1,285 @@
+#include "PadMemo.h"
+#include "AppExceptions.h"
+#include "ModalDialogs.h"
+#include "MsgBox.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+// Ctrl+Enter as the X11 desktop delivers it.
+void PressCtrlEnter(QWidget* W) {
+    QTest::keyClick(W, Qt::Key_Return, Qt::ControlModifier);
+}
+void PressCtrlJ(QWidget* W) {
+    QTest::sendKeyEvent(QTest::Click, W, Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier);
+}
+
+// What the next message box showed; the box is closed with its first button.
+struct TShownBox {
+    QString Caption, Message;
+    QStringList Buttons;
+};
+void CloseNextMsgBox(TShownBox* Shown) {
+    WhenModalOpen<TMessageForm>([Shown](TMessageForm* Box) {
+        Shown->Caption = Box->windowTitle();
+        Shown->Message = Box->Message();
+        for (QPushButton* B : Box->Buttons)
+            Shown->Buttons << B->text();
+        Box->Buttons.first()->click();
+    });
+}
+
+} // namespace
+
+class PadMemoTest : public QObject {
+    Q_OBJECT
+
+private:
+    TPadMemo* Memo = nullptr;
+    QStringList Calls;
+
+    void SetTextAt(const QString& Text, int SelStart, int SelLength = 0) {
+        Memo->SetText(Text);
+        Memo->Select(SelStart, SelLength);
+    }
+
+private Q_SLOTS:
+    void init() {
+        Memo = new TPadMemo;
+        Memo->resize(300, 200);
+        Memo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Memo));
+        Calls.clear();
+        TPadMemo::SetCalculator([this](const QString& Expr) {
+            Calls << Expr;
+            if (Expr.trimmed() == "1+2")
+                return QStringLiteral("3");
+            throw EException(QStringLiteral("表达式错误: 此处 '%1' 有语法错误。").arg(Expr));
+        });
+    }
+    void cleanup() {
+        delete Memo;
+        TPadMemo::SetCalculator({});
+    }
+
+    void SelectionInCrLfUnits_data() {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<int>("Start");
+        QTest::addColumn<int>("Length");
+        QTest::addColumn<QString>("Selected");
+        QTest::addColumn<int>("ReadStart");
+        QTest::addColumn<int>("ReadLength");
+        const QString T = QStringLiteral("ab\r\n\r\ncd\r\n");
+        QTest::newRow("first line") << T << 0 << 2 << "ab" << 0 << 2;
+        QTest::newRow("over one break") << T << 1 << 3 << "b\r\n" << 1 << 3;
+        QTest::newRow("two breaks") << T << 2 << 4 << "\r\n\r\n" << 2 << 4;
+        QTest::newRow("break then line") << T << 4 << 4 << "\r\ncd" << 4 << 4;
+        QTest::newRow("start inside a break") << T << 3 << 1 << "\r\n" << 2 << 2;
+        QTest::newRow("end inside a break") << T << 0 << 3 << "ab" << 0 << 2;
+        QTest::newRow("length past the end") << T << 6 << 100 << "cd\r\n" << 6 << 4;
+        QTest::newRow("at the end") << T << 10 << 0 << "" << 10 << 0;
+        QTest::newRow("negative start") << T << -5 << 3 << "" << 0 << 0;
+        const QString Wide = QString::fromUtf16(u"中😀\r\nx\r\n");
+        QTest::newRow("surrogates count two") << Wide << 5 << 3 << "x\r\n" << 5 << 3;
+        QTest::newRow("wide line with break")
+            << Wide << 0 << 5 << QString::fromUtf16(u"中😀\r\n") << 0 << 5;
+    }
+    void SelectionInCrLfUnits() {
+        QFETCH(QString, Text);
+        QFETCH(int, Start);
+        QFETCH(int, Length);
+        SetTextAt(Text, Start, Length);
+        QTEST(Memo->SelText(), "Selected");
+        QTEST(Memo->SelStart(), "ReadStart");
+        QTEST(Memo->SelLength(), "ReadLength");
+        // Every position outside a line break survives the way to the document and back.
+        for (int P = 0; P <= Text.size(); ++P)
+            if (P == 0 || Text.at(P - 1) != u'\r')
+                QCOMPARE(Memo->CrLfPos(Memo->DocPos(P)), P);
+    }
+
+    // A hidden editor keeps its text as a string: it must read back as the document will.
+    void TextReadsBackTheSameHiddenOrShown_data() {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("crlf") << "a\r\nb\r\n"
+                              << "a\r\nb\r\n";
+        QTest::newRow("lone cr and lf") << "a\rb\nc"
+                                        << "a\r\nb\r\nc";
+        QTest::newRow("cr cr lf, lf cr") << "a\r\r\nb\n\rc"
+                                         << "a\r\n\r\nb\r\n\r\nc";
+        QTest::newRow("paragraph separator") << QString::fromUtf16(u"a\u2029b") << "a\r\nb";
+        QTest::newRow("frame markers") << QString::fromUtf16(u"a\uFDD0b\uFDD1") << "a\r\nb\r\n";
+        QTest::newRow("kept as typed") << QString::fromUtf16(u"x\u00A0y\u2028z\tw")
+                                       << QString::fromUtf16(u"x\u00A0y\u2028z\tw");
+    }
+    void TextReadsBackTheSameHiddenOrShown() {
+        QFETCH(QString, Text);
+        QFETCH(QString, Expected);
+        TPadMemo Hidden;
+        Hidden.SetText(Text);
+        QCOMPARE(Hidden.Text(), Expected);
+        QCOMPARE(Hidden.TextLength(), Expected.size());
+        Hidden.EnsureDocument();
+        QCOMPARE(Hidden.Text(), Expected);
+        QCOMPARE(Hidden.TextLength(), Expected.size());
+        Memo->SetText(Text);
+        QCOMPARE(Memo->Text(), Expected);
+    }
+
+    void ModifiedFlag() {
+        Memo->SetText("abc");
+        QVERIFY(!Memo->Modified());
+        QTest::keyClicks(Memo, "x");
+        QVERIFY(Memo->Modified());
+        Memo->SetModified(false); // saved
+        Memo->undo();
+        QVERIFY2(Memo->Modified(), "undoing past the save changes the page again");
+        Memo->SetText("abc");
+        Memo->SetMemoSelText("1", true);
+        QVERIFY(Memo->Modified());
+        Memo->SetModified(false);
+        Memo->SetMemoSelText("2", false);
+        QVERIFY(Memo->Modified());
+
+        // A hidden editor keeps its text and flag through settings until its document is filled.
+        TPadMemo Hidden;
+        Hidden.SetText("abc");
+        Hidden.SetModified(true);
+        QFont Big = Hidden.font();
+        Big.setPixelSize(30);
+        Hidden.setFont(Big);
+        Hidden.SetMemoWordWrap(false);
+        Hidden.document()->setDocumentMargin(0);
+        Hidden.InitMargins();
+        QVERIFY(Hidden.Modified());
+        Hidden.EnsureDocument();
+        QVERIFY(Hidden.Modified());
+        QCOMPARE(Hidden.Text(), "abc");
+    }
+
+    void SetMemoSelTextUndoesInOneStep() {
+        SetTextAt("abc def", 4, 3);
+        Memo->SetMemoSelText("1\r\n2", true);
+        QCOMPARE(Memo->Text(), "abc 1\r\n2");
+        QCOMPARE(Memo->SelStart(), 8);
+        QCOMPARE(Memo->SelLength(), 0);
+        Memo->undo();
+        QCOMPARE(Memo->Text(), "abc def");
+        QVERIFY(!Memo->CanUndo());
+
+        QTest::keyClicks(Memo, "x");
+        Memo->SetMemoSelText("y", false);
+        QVERIFY(Memo->Text().contains('y'));
+        QVERIFY2(!Memo->CanUndo(), "a replacement that cannot be undone empties the history");
+    }
+
+    void MarginsAndWordWrap() {
+        const auto TextOrigin = [this] {
+            return Memo->cursorRect(QTextCursor(Memo->document())).topLeft();
+        };
+        Memo->SetText("some text");
+        QCOMPARE(TextOrigin(), QPoint(TPadMemo::MemoMargin, TPadMemo::MemoMargin));
+        QCOMPARE(Memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+        Memo->SetMemoWordWrap(false);
+        QCOMPARE(Memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(!Memo->MemoWordWrap());
+        QFont Big = Memo->font();
+        Big.setPixelSize(30);
+        Memo->setFont(Big);
+        Memo->resize(500, 400);
+        Memo->InitMargins();
+        QCOMPARE(TextOrigin(), QPoint(TPadMemo::MemoMargin, TPadMemo::MemoMargin));
+
+        Memo->document()->setDocumentMargin(0);
+        Memo->InitMargins();
+        QCOMPARE(Memo->document()->documentMargin(), qreal(TPadMemo::MemoMargin));
+    }
+
+    void LineBeforeCaret_data() {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<int>("Caret");
+        QTest::addColumn<QString>("Line");
+        QTest::newRow("empty") << "" << 0 << "";
+        QTest::newRow("inside a line") << "abc\r\nxyz" << 6 << "x";
+        QTest::newRow("line end") << "abc\r\nxyz" << 3 << "abc";
+        QTest::newRow("start of next line") << "abc\r\nxyz" << 5 << "abc\r\n";
+        QTest::newRow("over empty lines") << "abc\r\n\r\n\r\n" << 9 << "abc\r\n\r\n\r\n";
+        QTest::newRow("only breaks") << "\r\n\r\n" << 4 << "\r\n\r\n";
+        QTest::newRow("caret at 0") << "abc" << 0 << "";
+    }
+    void LineBeforeCaret() {
+        QFETCH(QString, Text);
+        QFETCH(int, Caret);
+        SetTextAt(Text, Caret);
+        QTEST(Memo->GetLineBeforeCaret(), "Line");
+    }
+
+    void CtrlEnterCalculates_data() {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<int>("SelLength");
+        QTest::addColumn<bool>("CtrlJ");
+        QTest::addColumn<QString>("After");
+        QTest::addColumn<QStringList>("Expressions");
+        QTest::newRow("plain") << "1+2" << 0 << false << "1+2 = 3\r\n" << QStringList{"1+2"};
+        QTest::newRow("ctrl+j") << "1+2" << 0 << true << "1+2 = 3\r\n" << QStringList{"1+2"};
+        QTest::newRow("ends in =") << "1+2 =" << 0 << false << "1+2 = 3\r\n" << QStringList{"1+2 "};
+        QTest::newRow("ends in = and blank") << "1+2 = " << 0 << false << "1+2 = 3\r\n"
+                                             << QStringList{"1+2 "};
+        QTest::newRow("ends in blank") << "1+2 " << 0 << false << "1+2 = 3\r\n"
+                                       << QStringList{"1+2"};
+        QTest::newRow("from the next line") << "1+2\r\n"
+                                            << 0 << false << "1+2\r\n = 3\r\n"
+                                            << QStringList{"1+2"};
+        QTest::newRow("selection replaced") << "1+2abc" << 3 << false << "1+2 = 3\r\n"
+                                            << QStringList{"1+2"};
+        QTest::newRow("blank line")
+            << "1+2\r\n \t " << 0 << false << "1+2\r\n \t " << QStringList{};
+    }
+    void CtrlEnterCalculates() {
+        QFETCH(QString, Text);
+        QFETCH(int, SelLength);
+        QFETCH(bool, CtrlJ);
+        SetTextAt(Text, Text.size() - SelLength, SelLength);
+        CtrlJ ? PressCtrlJ(Memo) : PressCtrlEnter(Memo);
+        QTEST(Memo->Text(), "After");
+        QTEST(Calls, "Expressions");
+        QCOMPARE(Memo->SelStart(), Memo->TextLength());
+        if (!Calls.isEmpty()) {
+            Memo->undo();
+            QCOMPARE(Memo->Text(), Text);
+        }
+    }
+
+    void CalculationErrorShownInMessageBox() {
+        SetTextAt("1+", 2);
+        TShownBox Shown;
+        CloseNextMsgBox(&Shown);
+        PressCtrlEnter(Memo);
+        QCOMPARE(Shown.Caption, "提示");
+        QCOMPARE(Shown.Message, "表达式错误: 此处 '1+' 有语法错误。");
+        QCOMPARE(Shown.Buttons, QStringList{"确定"});
+        QCOMPARE(Memo->Text(), "1+");
+        QVERIFY(!Memo->CanUndo());
+        QVERIFY(!Memo->Modified());
+    }
+
+    void ShiftEnterBreaksTheLine() {
+        Memo->SetText("");
+        QTest::keyClicks(Memo, "a");
+        QTest::keyClick(Memo, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(Memo, "b");
+        QCOMPARE(Memo->Text(), "a\r\nb");
+    }
+};
+
+QTEST_MAIN(PadMemoTest)
+#include "PadMemoTest.moc"
