@@ -218,6 +218,7 @@ void TConfigForm::SetActivePage(int ActivePage) {
 }
 
 void TConfigForm::SettingsToControls() {
+    Q_ASSERT(AppConfig);
     const TAppConfigMgr& Config = *AppConfig;
     RunOnStartupCheckBox->setChecked(Config.RunOnStartup());
     MinOnCloseCheckBox->setChecked(Config.MinOnClose());
@@ -236,6 +237,7 @@ void TConfigForm::SettingsToControls() {
 }
 
 void TConfigForm::ControlsToSettings() {
+    Q_ASSERT(AppConfig);
     TAppConfigMgr& Config = *AppConfig;
     Config.SetRunOnStartup(RunOnStartupCheckBox->isChecked());
     Config.SetMinOnClose(MinOnCloseCheckBox->isChecked());
