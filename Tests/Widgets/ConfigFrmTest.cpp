@@ -1,0 +1,360 @@
+#include "ConfigFrm.h"
+#include "AppConfigMgr.h"
+#include "HotKeyEdit.h"
+#include "InputMemoFrm.h"
+#include "ModalDialogs.h"
+#include "MsgBox.h"
+#include "PadMemo.h"
+#include "WidgetTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+// Opens the dialog with ShowConfigDialog, runs Action in it and returns what it returned.
+bool RunConfigDialog(int ActivePage, const std::function<void(TConfigForm*)>& Action) {
+    WhenModalOpen<TConfigForm>(Action);
+    return ShowConfigDialog(nullptr, ActivePage);
+}
+
+// Answers the next custom-text dialog with Text (or cancels it when Text is null).
+void AnswerMemo(const QString& Expected, const QString& Text) {
+    WhenModalOpen<TInputMemoForm>([Expected, Text](TInputMemoForm* Form) {
+        QCOMPARE(Form->PromptLabel->text(), "请输入自定义文本:");
+        QCOMPARE(Form->Memo->Text(), Expected);
+        if (Text.isNull())
+            return;
+        Form->Memo->SetText(Text);
+        Form->OkButton->click();
+    });
+}
+
+// Answers the next delete question by closing the box the given way.
+void AnswerDelete(const std::function<void(TMessageForm*)>& Close) {
+    WhenModalOpen<TMessageForm>([Close](TMessageForm* Box) {
+        QCOMPARE(Box->Message(), "确实删除吗？");
+        QCOMPARE(Box->windowTitle(), "确认");
+        Close(Box);
+    });
+}
+
+void SelectCustom(TConfigForm* Form, int Row) {
+    Form->InsCustomListBox->setCurrentRow(Row);
+}
+
+QStringList CustomItems(const TConfigForm* Form) {
+    QStringList Items;
+    for (int I = 0; I < Form->InsCustomListBox->count(); ++I)
+        Items << Form->InsCustomListBox->item(I)->text();
+    return Items;
+}
+
+QStringList CheckedModifiers(const TConfigForm* Form) {
+    QStringList Checked;
+    for (int I = 0; I < Form->HotKeyModCheckListBox->count(); ++I)
+        if (Form->HotKeyModCheckListBox->item(I)->checkState() == Qt::Checked)
+            Checked << Form->HotKeyModCheckListBox->item(I)->text();
+    return Checked;
+}
+
+} // namespace
+
+class ConfigFrmTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestAppFolder> FFolder;
+    std::unique_ptr<TAppConfigMgr> FConfig;
+
+private Q_SLOTS:
+    void init() {
+        FFolder = std::make_unique<TTestAppFolder>();
+        FConfig = std::make_unique<TAppConfigMgr>();
+        AppConfig = FConfig.get();
+    }
+    void cleanup() {
+        AppConfig = nullptr;
+        FConfig.reset();
+        FFolder.reset();
+    }
+
+    void OpensWithTheDefaults() {
+        const bool Result = RunConfigDialog(0, [](TConfigForm* Form) {
+            QCOMPARE(Form->windowTitle(), "设置");
+            QCOMPARE(Form->PageControl->currentIndex(), 0);
+            QCOMPARE(QApplication::focusWidget(), Form->RunOnStartupCheckBox);
+            QVERIFY(Form->RunOnStartupCheckBox->isChecked());
+            QVERIFY(Form->MinOnCloseCheckBox->isChecked());
+            QCOMPARE(Form->DblClickTitleButtons->checkedButton()->text(), "删除页面");
+            QCOMPARE(Form->BaseHotKey->text(), "Z");
+            QCOMPARE(CheckedModifiers(Form), QStringList{"Alt"});
+            QCOMPARE(Form->InsLineEdit->text(), "crlf() + chars('-', 80) + crlf()");
+            QCOMPARE(Form->InsDateEdit->text(), "date() + ' ' + time()");
+            QCOMPARE(Form->InsLineDateEdit->text(), AppConfig->InsertLineDateText());
+            QCOMPARE(Form->InsCustomListBox->count(), 0);
+            Form->OkButton->click();
+        });
+        QVERIFY(Result);
+        QCOMPARE(AppConfig->HotKeyBase(), vkZ);
+        QCOMPARE(AppConfig->HotKeyModifiers().Bits(), 4);
+        QCOMPARE(AppConfig->DblClickTitleActionType(), dctDeletePage);
+    }
+
+    void OpensOnTheRequestedPage_data() {
+        QTest::addColumn<int>("ActivePage");
+        QTest::addColumn<int>("Shown");
+        QTest::addColumn<QString>("Focused");
+        QTest::newRow("hot key") << 1 << 1 << "BaseHotKey";
+        QTest::newRow("insert text") << 2 << 2 << "InsLineEdit";
+        QTest::newRow("out of range") << 3 << 0 << "RunOnStartupCheckBox";
+    }
+    void OpensOnTheRequestedPage() {
+        QFETCH(int, ActivePage);
+        RunConfigDialog(ActivePage, [](TConfigForm* Form) {
+            QTEST(Form->PageControl->currentIndex(), "Shown");
+            QTEST(QApplication::focusWidget()->objectName(), "Focused");
+        });
+    }
+
+    // OK stores every control; Enter in the hot key editor is OK, not a key.
+    void OkStoresTheControls() {
+        const bool Result = RunConfigDialog(1, [](TConfigForm* Form) {
+            Form->RunOnStartupCheckBox->setChecked(false);
+            Form->DblClickTitleButtons->button(dctChgPageTitle)->click();
+            QListWidget* Mods = Form->HotKeyModCheckListBox;
+            Mods->item(0)->setCheckState(Qt::Checked);   // Ctrl
+            Mods->item(1)->setCheckState(Qt::Unchecked); // Alt
+            Mods->setCurrentRow(2);                      // Shift, by the keyboard
+            QTest::keyClick(Mods, Qt::Key_Space);
+            QCOMPARE(CheckedModifiers(Form), QStringList({"Ctrl", "Shift"}));
+            Form->InsDateEdit->setText("");
+            QTest::keyClick(Form->BaseHotKey, Qt::Key_F5);
+            QTest::keyClick(Form->BaseHotKey, Qt::Key_Return);
+        });
+        QVERIFY(Result);
+        QVERIFY(!AppConfig->RunOnStartup());
+        QVERIFY(AppConfig->MinOnClose());
+        QCOMPARE(AppConfig->DblClickTitleActionType(), dctChgPageTitle);
+        QCOMPARE(AppConfig->HotKeyModifiers().Bits(), 3);
+        QCOMPARE(AppConfig->HotKeyBase(), vkF5);
+        QCOMPARE(AppConfig->InsertDateText(), "");
+    }
+
+    // A cleared editor stores vkNone; Escape in it cancels the dialog.
+    void ClearedHotKeyAndEscape() {
+        QVERIFY(RunConfigDialog(1, [](TConfigForm* Form) {
+            QTest::keyClick(Form->BaseHotKey, Qt::Key_Backspace);
+            QCOMPARE(Form->BaseHotKey->text(), "无");
+            Form->OkButton->click();
+        }));
+        QCOMPARE(AppConfig->HotKeyBase(), vkNone);
+
+        QVERIFY(!RunConfigDialog(1, [](TConfigForm* Form) {
+            QTest::keyClick(Form->BaseHotKey, Qt::Key_N);
+            QTest::keyClick(Form->BaseHotKey, Qt::Key_Escape);
+            QVERIFY(!Form->isVisible());
+        }));
+        QCOMPARE(AppConfig->HotKeyBase(), vkNone);
+    }
+
+    void HotKeyEditCapturesOneKey_data() {
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<int>("Modifiers");
+        QTest::addColumn<int>("Expected");
+        const int Shift = Qt::ShiftModifier, Ctrl = Qt::ControlModifier,
+                  Keypad = Qt::KeypadModifier;
+        // The editor starts at Z.
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0 << int(vkF5);
+        QTest::newRow("Shift+N is N") << int(Qt::Key_N) << Shift << int(vkN);
+        QTest::newRow("Ctrl+Alt+7 is 7")
+            << int(Qt::Key_7) << int(Qt::ControlModifier | Qt::AltModifier) << int(vk7);
+        QTest::newRow("Backspace clears") << int(Qt::Key_Backspace) << 0 << int(vkNone);
+        QTest::newRow("Delete clears") << int(Qt::Key_Delete) << 0 << int(vkNone);
+        QTest::newRow("Ctrl+Delete is Delete") << int(Qt::Key_Delete) << Ctrl << int(vkDelete);
+        QTest::newRow("Shift+Backspace is Back") << int(Qt::Key_Backspace) << Shift << int(vkBack);
+        QTest::newRow("Ctrl+Return is Return") << int(Qt::Key_Return) << Ctrl << int(vkReturn);
+        QTest::newRow("Ctrl+Tab is Tab") << int(Qt::Key_Tab) << Ctrl << int(vkTab);
+        QTest::newRow("Ctrl+Escape is Escape") << int(Qt::Key_Escape) << Ctrl << int(vkEscape);
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << Keypad << int(vkNumpad0);
+        QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << Keypad << int(vkMultiply);
+        QTest::newRow("keypad Home") << int(Qt::Key_Home) << Keypad << int(vkHome);
+        QTest::newRow("plain + is no key") << int(Qt::Key_Plus) << 0 << int(vkZ);
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << 0 << int(vkApps);
+        QTest::newRow("Print") << int(Qt::Key_Print) << 0 << int(vkSnapshot);
+        QTest::newRow("Shift alone") << int(Qt::Key_Shift) << Shift << int(vkZ);
+        QTest::newRow("unknown key") << int(Qt::Key_Exclam) << Shift << int(vkZ);
+    }
+    void HotKeyEditCapturesOneKey() {
+        QFETCH(int, Key);
+        QFETCH(int, Modifiers);
+        QFETCH(int, Expected);
+        THotKeyEdit Edit;
+        Edit.SetHotKey(0x5A);
+        Edit.show();
+        QVERIFY(QTest::qWaitForWindowActive(&Edit));
+        QTest::keyClick(&Edit, Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
+        QCOMPARE(int(ShortCutToVirtualKey(Edit.HotKey())), Expected);
+        QCOMPARE(Edit.text(),
+                 Expected == vkNone ? QString("无") : VirtualKeyName(TVirtualKey(Expected)));
+    }
+
+    // Every key of the table can be chosen with some key Qt reports.
+    void EveryTableKeyHasAQtKey() {
+        std::set<int> Codes;
+        const auto Collect = [&Codes](int First, int Last) {
+            for (int Key = First; Key <= Last; ++Key)
+                for (bool Keypad : {false, true})
+                    Codes.insert(QtKeyToVirtualKeyCode(Key, Keypad));
+        };
+        Collect(0x20, 0x7E);
+        Collect(Qt::Key_Escape, Qt::Key_Help);
+        Collect(Qt::Key_Select, Qt::Key_Select);
+        Collect(Qt::Key_Cancel, Qt::Key_Execute);
+        for (int Ordinal = 1; Ordinal < VirtualKeyCount; ++Ordinal)
+            QVERIFY2(Codes.count(VirtualKeyCode(TVirtualKey(Ordinal))),
+                     qPrintable(VirtualKeyName(TVirtualKey(Ordinal))));
+        QCOMPARE(QtKeyToVirtualKeyCode(Qt::Key_Exclam, false), 0);
+    }
+
+    // The two-line text is stored as comma text and offered back with CR LF, by the button
+    // and by a double click.
+    void AddAndModifyCustomText() {
+        const bool Result = RunConfigDialog(2, [](TConfigForm* Form) {
+            AnswerMemo("", "a\r\nb c");
+            Form->InsCustomAddButton->click();
+            QCOMPARE(CustomItems(Form), QStringList{"a,\"b c\""});
+
+            AnswerMemo("a\r\nb c", QString());
+            SelectCustom(Form, 0);
+            Form->InsCustomModifyButton->click();
+            QCOMPARE(CustomItems(Form), QStringList{"a,\"b c\""});
+
+            AnswerMemo("a\r\nb c", "x\r\ny\r\n");
+            QListWidget* List = Form->InsCustomListBox;
+            const QRect Item = List->visualItemRect(List->item(0));
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Item.center());
+            QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, Item.center());
+            QCOMPARE(CustomItems(Form), QStringList{"x,y"});
+            QCOMPARE(List->currentRow(), 0);
+            Form->OkButton->click();
+        });
+        QVERIFY(Result);
+        QCOMPARE(AppConfig->InsertCustomList(), QStringList{"x,y"});
+    }
+
+    void CancelLeavesTheCustomList() {
+        AppConfig->SetInsertCustomList({"x", "y"});
+        const bool Result = RunConfigDialog(2, [](TConfigForm* Form) {
+            AnswerMemo("", "new");
+            Form->InsCustomAddButton->click();
+            SelectCustom(Form, 0);
+            AnswerMemo("x", "changed");
+            Form->InsCustomModifyButton->click();
+            SelectCustom(Form, 1);
+            AnswerDelete([](TMessageForm* Box) { Box->Buttons.at(0)->click(); });
+            Form->InsCustomDeleteButton->click();
+            QCOMPARE(CustomItems(Form), QStringList({"changed", "new"}));
+            Form->CancelButton->click();
+        });
+        QVERIFY(!Result);
+        QCOMPARE(AppConfig->InsertCustomList(), QStringList({"x", "y"}));
+    }
+
+    // Only Yes deletes; without a selection nothing is asked.
+    void DeleteAsks() {
+        AppConfig->SetInsertCustomList({"x", "y"});
+        RunConfigDialog(2, [](TConfigForm* Form) {
+            SelectCustom(Form, 1);
+            AnswerDelete([](TMessageForm* Box) { QTest::keyClick(Box, Qt::Key_Escape); });
+            Form->InsCustomDeleteButton->click();
+            AnswerDelete([](TMessageForm* Box) { Box->close(); });
+            Form->InsCustomDeleteButton->click();
+            AnswerDelete([](TMessageForm* Box) { Box->Buttons.at(1)->click(); });
+            Form->InsCustomDeleteButton->click();
+            QCOMPARE(CustomItems(Form), QStringList({"x", "y"}));
+
+            AnswerDelete(
+                [](TMessageForm* Box) { QTest::keyClick(Box->focusWidget(), Qt::Key_Return); });
+            Form->InsCustomDeleteButton->click();
+            QCOMPARE(CustomItems(Form), QStringList{"x"});
+            Form->InsCustomListBox->clearSelection();
+
+            // A dialog opened now would be reported and closed by the check below.
+            bool Asked = false;
+            QTimer::singleShot(0, [&Asked] {
+                if (auto* Box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget())) {
+                    Asked = true;
+                    Box->done(mrNo);
+                }
+            });
+            Form->InsCustomDeleteButton->click();
+            Form->InsCustomModifyButton->click();
+            QTest::qWait(10);
+            QVERIFY(!Asked);
+            QCOMPARE(CustomItems(Form), QStringList{"x"});
+        });
+    }
+
+    // At the designed size every caption fits its control and every control its page.
+    void NothingIsClipped() {
+        TConfigForm Form;
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QCOMPARE(Form.size(), QSize(302, 297));
+        QCOMPARE(Form.OkButton->geometry(), QRect(140, 270, 75, 21));
+        for (int Page = 0; Page < Form.PageControl->count(); ++Page) {
+            Form.PageControl->setCurrentIndex(Page);
+            QCoreApplication::processEvents();
+            for (QWidget* W : Form.PageControl->widget(Page)->findChildren<QWidget*>()) {
+                if (!W->isVisible() || W->parentWidget()->inherits("QAbstractScrollArea"))
+                    continue;
+                const QString Name = W->objectName() + " " + W->metaObject()->className();
+                QVERIFY2(W->parentWidget()->rect().contains(W->geometry()), qPrintable(Name));
+                // The style's smallest push button is wider than the designed ones: their text
+                // is what must fit.
+                if (auto* Button = qobject_cast<QPushButton*>(W))
+                    QVERIFY2(W->fontMetrics().horizontalAdvance(Button->text()) + 8 <= W->width(),
+                             qPrintable(Name));
+                else if (qobject_cast<QLabel*>(W) || qobject_cast<QAbstractButton*>(W))
+                    QVERIFY2(W->width() >= W->sizeHint().width(), qPrintable(Name));
+            }
+        }
+        // The check list shows its four items without scrolling.
+        QListWidget* Mods = Form.HotKeyModCheckListBox;
+        QVERIFY(Mods->visualItemRect(Mods->item(3)).bottom() < Mods->viewport()->height());
+    }
+
+    void SavesScreenshot() {
+        const QString Dir = qEnvironmentVariable("NOTELARK_SCREENSHOT_DIR");
+        if (Dir.isEmpty())
+            QSKIP("NOTELARK_SCREENSHOT_DIR not set");
+        AppConfig->SetInsertCustomList({"\"'abc' + date()\"", "a,\"b c\""});
+        TConfigForm Form;
+        Form.SettingsToControls();
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        const char* const Files[] = {"config-general.png", "config-hotkey.png",
+                                     "config-insert.png"};
+        for (int Page = 0; Page < 3; ++Page) {
+            Form.SetActivePage(Page);
+            QCoreApplication::processEvents();
+            QVERIFY(Form.grab().save(QDir(Dir).filePath(QString::fromLatin1(Files[Page]))));
+        }
+    }
+};
+
+QTEST_MAIN(ConfigFrmTest)
+#include "ConfigFrmTest.moc"
