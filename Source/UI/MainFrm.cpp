@@ -357,9 +357,15 @@ void TMainForm::SaveTimerTimer() {
 
 // ---- pages ----
 
+// Editors are built when their page is first shown or used: a start with hundreds of pages
+// then costs one editor, and a page never opened keeps its text as the store gave it.
+namespace {
+const char* const PendingTextProperty = "PendingPageText";
+}
+
 TPadMemo* TMainForm::ActiveMemo() const {
     TLayer* Layer = LayerList->ActiveLayer();
-    return Layer ? static_cast<TPadMemo*>(Layer->FirstChild()) : nullptr;
+    return Layer ? EnsurePageMemo(Layer) : nullptr;
 }
 
 int TMainForm::PageCount() const {
@@ -368,7 +374,24 @@ int TMainForm::PageCount() const {
 
 TPadMemo* TMainForm::PageMemo(int Index) const {
     Q_ASSERT(Index >= 0 && Index < PageCount());
+    return EnsurePageMemo(LayerList->GetLayer(Index));
+}
+
+TPadMemo* TMainForm::ExistingPageMemo(int Index) const {
     return static_cast<TPadMemo*>(LayerList->GetLayer(Index)->FirstChild());
+}
+
+TPadMemo* TMainForm::EnsurePageMemo(TLayer* Layer) const {
+    if (auto* Memo = static_cast<TPadMemo*>(Layer->FirstChild()))
+        return Memo;
+    auto* Memo = new TPadMemo(Layer);
+    Memo->SetMemoWordWrap(WordWrapAction->isChecked());
+    Memo->SetText(Layer->property(PendingTextProperty).toString());
+    Layer->setProperty(PendingTextProperty, QVariant());
+    Memo->SetModified(false);
+    Memo->InitMargins();
+    Memo->show();
+    return Memo;
 }
 
 void TMainForm::CreateTabSet() {
@@ -390,24 +413,21 @@ void TMainForm::CreateTabSet() {
 void TMainForm::LoadPages() {
     TPageItems Pages;
     DataMgr->GetPageList(Pages);
+    // Selecting each page as it comes would build its editor; the first one is selected below.
     for (const TPageItem& Item : Pages)
-        AddPageView(Item.PageTitle, Item.PageText);
+        AddPageView(Item.PageTitle, Item.PageText, false);
     if (FTabSet->Tabs().Count() == 0)
         AddDefaultPage();
     if (FTabSet->Tabs().Count() > 0)
         FTabSet->SetTabIndex(0);
 }
 
-void TMainForm::AddPageView(const QString& PageTitle, const QString& PageText) {
+void TMainForm::AddPageView(const QString& PageTitle, const QString& PageText, bool Select) {
     FTabSet->Tabs().Add(PageTitle);
     TLayer* Layer = LayerList->NewLayer();
-    auto* Memo = new TPadMemo(Layer);
-    Memo->SetMemoWordWrap(WordWrapAction->isChecked());
-    Memo->SetText(PageText);
-    Memo->SetModified(false);
-    Memo->InitMargins();
-    Memo->show();
-    FTabSet->SetTabIndex(FTabSet->Tabs().Count() - 1);
+    Layer->setProperty(PendingTextProperty, PageText);
+    if (Select)
+        FTabSet->SetTabIndex(FTabSet->Tabs().Count() - 1);
 }
 
 void TMainForm::CreatePage(const QString& PageTitle, const QString& PageText) {
@@ -426,8 +446,8 @@ void TMainForm::AddDefaultPage() {
 void TMainForm::SaveModifiedPages() {
     QString Failure;
     for (int I = 0; I < PageCount(); ++I) {
-        TPadMemo* Memo = PageMemo(I);
-        if (!Memo->Modified())
+        TPadMemo* Memo = ExistingPageMemo(I);
+        if (!Memo || !Memo->Modified())
             continue;
         try {
             DataMgr->UpdatePage(I, FTabSet->Tabs()[I], Memo->Text());
@@ -446,14 +466,17 @@ void TMainForm::SaveModifiedPages() {
     }
 }
 
+// Editors not built yet take the current state when they are built.
 void TMainForm::InitAllMargins() {
     for (int I = 0; I < PageCount(); ++I)
-        PageMemo(I)->InitMargins();
+        if (TPadMemo* Memo = ExistingPageMemo(I))
+            Memo->InitMargins();
 }
 
 void TMainForm::SetAllWordWrap(bool Value) {
     for (int I = 0; I < PageCount(); ++I)
-        PageMemo(I)->SetMemoWordWrap(Value);
+        if (TPadMemo* Memo = ExistingPageMemo(I))
+            Memo->SetMemoWordWrap(Value);
 }
 
 void TMainForm::TabSetClick() {

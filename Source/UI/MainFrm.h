@@ -9,6 +9,7 @@ class QKeyEvent;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
+class TLayer;
 class TLayerList;
 class TPadMemo;
 class TPadTabSet;
@@ -103,7 +104,10 @@ private:
     void FormCreate();
     void CreateTabSet();
     void LoadPages();
-    void AddPageView(const QString& PageTitle, const QString& PageText);
+    void AddPageView(const QString& PageTitle, const QString& PageText, bool Select = true);
+    // The editor of page Index if it has been built, else null.
+    TPadMemo* ExistingPageMemo(int Index) const;
+    TPadMemo* EnsurePageMemo(TLayer* Layer) const;
     void CreatePage(const QString& PageTitle, const QString& PageText);
     void AddDefaultPage();
     void RemovePageView(int PageIndex);
