@@ -517,7 +517,13 @@ void TMainForm::SysHotKeyHotKeys0HotKey() {
 }
 
 void TMainForm::StayOnTopActionExecute() {
+    const bool Placed = isVisible() && IsNormalState(windowState());
+    const TBoundsRect Bounds = WindowBounds();
     SetStayOnTop(this, StayOnTopAction->isChecked());
+    // Qt puts a window it had to create anew where it believes the frame was, not knowing the
+    // frame yet: place it again by its bounds.
+    if (Placed)
+        SetWindowBounds(Bounds);
     AppConfig->SetStayOnTop(StayOnTopAction->isChecked());
 }
 

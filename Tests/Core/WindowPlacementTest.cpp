@@ -1,15 +1,17 @@
 #include "WindowPlacement.h"
 
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
-// Found by the test framework's printer through the type's namespace.
-static void PrintTo(const TBoundsRect& R, std::ostream* Out) {
-    *Out << '(' << R.Left << ", " << R.Top << ", " << R.Right << ", " << R.Bottom << ')';
-}
-
 namespace {
+
+// Compared as text, so that a failure shows the rectangles.
+std::string Str(const TBoundsRect& R) {
+    return '(' + std::to_string(R.Left) + ", " + std::to_string(R.Top) + ", " +
+           std::to_string(R.Right) + ", " + std::to_string(R.Bottom) + ')';
+}
 
 constexpr TBoundsRect FullHd{0, 0, 1920, 1040};
 constexpr TBoundsRect Small{0, 0, 1280, 680};
@@ -82,7 +84,8 @@ TEST(WindowPlacement, MapWindowBoundsCarriesBoundsOverToTheWorkArea) {
         {"zero height", FullHd, FullHd, {100, 100, 900, 100}, Current},
     };
     for (const Case& C : Cases)
-        EXPECT_EQ(MapWindowBounds(C.SavedMonitor, C.WorkArea, C.SavedBounds, Current), C.Expected)
+        EXPECT_EQ(Str(MapWindowBounds(C.SavedMonitor, C.WorkArea, C.SavedBounds, Current)),
+                  Str(C.Expected))
             << C.What;
 }
 
@@ -131,6 +134,7 @@ TEST(WindowPlacement, InitialBoundsLieWithinTheWorkArea) {
          {100, 0, 900, 1300}},
     };
     for (const Case& C : Cases)
-        EXPECT_EQ(InitialWindowBounds(C.WorkArea, C.SavedMonitor, C.SavedBounds), C.Expected)
+        EXPECT_EQ(Str(InitialWindowBounds(C.WorkArea, C.SavedMonitor, C.SavedBounds)),
+                  Str(C.Expected))
             << C.What;
 }

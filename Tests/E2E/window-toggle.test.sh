@@ -31,6 +31,13 @@ wait_for 10 nw_hidden || fail "minimising left the window $(nw_state), not hidde
 nw_keys_until alt+z nw_shown_and_active || fail "the hot key did not restore a minimised window"
 nw_bounds_are "$placed" || fail "restored at $(nw_bounds), not $placed"
 
+# F6 puts the window into the always-on-top band and takes it out again, where it is.
+above() { xprop -id "$(nw_window)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+nw_keys_until F6 above || fail "F6 did not keep the window on top"
+wait_for 10 nw_shown_and_active || fail "the window lost the focus to F6"
+nw_bounds_are "$placed" || fail "F6 moved the window to $(nw_bounds)"
+
 nw_terminate
 [ "$(nw_config_bounds)" = "$placed" ] || fail "Config.ini holds $(nw_config_bounds)"
-pass "hot key, Esc, minimise, second start"
+[ "$(nl_config_value StayOnTop)" = True ] || fail "stay on top not stored"
+pass "hot key, Esc, minimise, second start, stay on top"

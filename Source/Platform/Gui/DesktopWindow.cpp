@@ -136,11 +136,13 @@ std::optional<QMargins> QueryFrameMargins(QWidget* Window) {
 TWindowBounds::TWindowBounds(QWidget* Window) : QObject(Window), FWindow(Window) {}
 
 QMargins TWindowBounds::FrameMargins() {
-    // Read again while the window is shown: the frame can change (another theme, a window
-    // manager started later). A hidden window's frame is whatever the window manager left
-    // behind (often nothing), so it keeps the one learnt last; only a window never shown asks
-    // for an estimate.
-    if (FWindow->isVisible() || !FMarginsKnown) {
+    // Read again while the window is mapped: the frame can change (another theme, a window
+    // manager started later). Otherwise the frame on the window is whatever the window manager
+    // left behind when it let go of it (often nothing), so the one learnt last stands; only a
+    // window never shown asks for an estimate.
+    const QWindow* Handle = FWindow->windowHandle();
+    const bool Mapped = FWindow->isVisible() && Handle && Handle->isExposed();
+    if (Mapped || (!FMarginsKnown && !FWindow->isVisible())) {
         if (const std::optional<QMargins> Margins = QueryFrameMargins(FWindow)) {
             FMargins = *Margins;
             FMarginsKnown = true;

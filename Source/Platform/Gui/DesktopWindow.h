@@ -40,7 +40,7 @@ bool IsForegroundWindow(QWidget* Window);
 // Neither minimised, maximised nor full screen (whether active or not).
 bool IsNormalState(Qt::WindowStates States);
 
-// The frame the window manager puts around Window, as it says; on X11 asked for before the
-// window is first shown. Nothing when no window manager says (no X11, none running, or one
-// that ignores the request).
+// The frame the window manager puts around Window, as it says: the frame it has while it is
+// mapped; for a window never shown, the window manager's estimate, asked for. Nothing when no
+// window manager says (no X11, none running, or one that ignores the request).
 std::optional<QMargins> QueryFrameMargins(QWidget* Window);
