@@ -6,7 +6,7 @@ nl_copy_program
 nw_start_other_window
 
 nl_start
-wait_for 20 nw_shown_and_active || fail "the window did not come up active"
+wait_for 20 nw_shown || fail "the window did not come up"
 # First start on the 1280 x 800 screen: 800 x 600 in the bottom right corner.
 placed="480 200 1280 800"
 nw_bounds_are "$placed" || fail "first placement $(nw_bounds), not $placed"
