@@ -7,6 +7,7 @@
 #include "BackMainFrm.h"
 #include "BaseFrm.h"
 #include "DataManager.h"
+#include "DesktopWindow.h"
 #include "ExprParser.h"
 #include "InputFrm.h"
 #include "LayerList.h"
@@ -17,6 +18,7 @@
 #include "ShellUtils.h"
 #include "ShortcutsFrm.h"
 #include "SysHotKey.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,10 +26,13 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TMainForm* MainForm = nullptr;
 
@@ -155,7 +160,12 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
 }
 
 TMainForm::~TMainForm() {
-    SaveAll();
+    // Nothing may escape a destructor: a page that cannot be written is reported here.
+    try {
+        SaveAll();
+    } catch (const EException& E) {
+        TApplication::ShowException(E.Message());
+    }
     MainForm = nullptr;
 }
 
@@ -170,12 +180,14 @@ void TMainForm::FormCreate() {
     CreateMenus();
     CreateTray();
     ConnectActions();
+    CreatePresence();
     CreateTabSet();
     LoadPages();
     SaveTimer = new QTimer(this);
     SaveTimer->setInterval(1000);
     connect(SaveTimer, &QTimer::timeout, this, &TMainForm::SaveTimerTimer);
     SaveTimer->start();
+    ApplyConfig();
 }
 
 void TMainForm::CreatePanels() {
@@ -305,29 +317,256 @@ void TMainForm::ConnectActions() {
 
 void TMainForm::ShowMainForm() {
     if (isMinimized())
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     setEnabled(true);
+    if (!isMaximized())
+        SetWindowBounds(MapWindowBounds(AppConfig->MonitorBounds(), WorkArea(),
+                                        AppConfig->WinBounds(), WindowBounds()));
     show();
     raise();
     activateWindow();
+    if (TPadMemo* Memo = ActiveMemo())
+        Memo->setFocus();
+    SaveWindowBounds();
 }
 
 void TMainForm::HideMainForm() {
-    hide();
-    setEnabled(false);
+    SaveWindowBounds();
+    const bool ToTray = HiddenWindowReachable();
+    if (ToTray) {
+        hide();
+        setEnabled(false);
+    } else if (!isMinimized()) {
+        // Nothing would bring a hidden window back but a second start: keep its taskbar entry.
+        showMinimized();
+    }
+    SaveModifiedPages();
+    // The prompt points at the tray icon: it waits for a tray to show it in.
+    if (AppConfig->PromptMinToTray() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        // The desktop keeps a balloon up for some seconds at least; Qt's own balloon, drawn
+        // where no notification service runs, would vanish after a time-out in milliseconds.
+        constexpr int BalloonMs = 10000;
+        TrayIcon->showMessage(QStringLiteral("提示"),
+                              QStringLiteral("点击此处图标即可再次打开 Notelark 窗口。"),
+                              QSystemTrayIcon::Information, BalloonMs);
+        AppConfig->SetPromptMinToTray(false);
+    }
 }
 
 void TMainForm::SaveAll() {
+    // Placement and page index are kept also when a page cannot be written.
+    const auto SaveState = qScopeGuard([this] {
+        SaveWindowBounds();
+        SavePageIndex();
+    });
     SaveModifiedPages();
 }
 
 void TMainForm::EndSession() {
+    const auto SaveConfig = qScopeGuard([] { AppConfig->Save(); });
     SaveAll();
 }
 
 void TMainForm::UpdateTrayMenu() {
     TrayPopShowMainFormItem->setText(isVisible() ? QStringLiteral("隐藏主窗口(&S)")
                                                  : QStringLiteral("显示主窗口(&S)"));
+}
+
+// ---- window, tray and placement ----
+
+void TMainForm::CreatePresence() {
+    SysHotKey = new TSysHotKey(this);
+    THotKeyItem* HotKey = SysHotKey->HotKeys()->Add();
+    HotKey->OnHotKey = [this](QObject*) {
+        SysHotKeyHotKeys0HotKey();
+    };
+    FWindowBounds = new TWindowBounds(this);
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, &TMainForm::TrayIconActivated);
+    connect(StayOnTopAction, &QAction::triggered, this, &TMainForm::StayOnTopActionExecute);
+}
+
+void TMainForm::ApplyConfig() {
+    ApplyRunOnStartup();
+    ApplyHotKey();
+    ApplyTextFontAndColor();
+    WordWrapAction->setChecked(AppConfig->WordWrap());
+    StayOnTopAction->setChecked(AppConfig->StayOnTop());
+    SetAllWordWrap(WordWrapAction->isChecked());
+    SetStayOnTop(this, StayOnTopAction->isChecked());
+    InitWindowBounds();
+    RestorePageIndex();
+}
+
+void TMainForm::ApplySystemConfig() {
+    ApplyRunOnStartup();
+    ApplyHotKey();
+}
+
+void TMainForm::ApplyRunOnStartup() {
+    // Written or removed at every start, so the entry follows the program when it moves.
+    SetRunOnStartup(AppConfig->RunOnStartup(), true, QStringLiteral("Notelark"),
+                    QStringLiteral("/min"));
+}
+
+void TMainForm::ApplyHotKey() {
+    THotKeyItem* HotKey = SysHotKey->HotKeys()->Items(0);
+    HotKey->SetVirtualKey(AppConfig->HotKeyBase());
+    HotKey->SetModifiers(AppConfig->HotKeyModifiers());
+}
+
+void TMainForm::EnableHotKeys(bool Value) {
+    if (Value)
+        SysHotKey->SetAllEnabled();
+    else
+        SysHotKey->SetAllDisabled();
+}
+
+// The note font and background colour from AppConfig onto MemoPanel, whose font and colour every
+// editor takes.
+void TMainForm::ApplyTextFontAndColor() {}
+
+TBoundsRect TMainForm::WorkArea() const {
+    return TBoundsRect::FromQRect(screen()->availableGeometry());
+}
+
+TBoundsRect TMainForm::WindowBounds() {
+    return TBoundsRect::FromQRect(FWindowBounds->Bounds());
+}
+
+void TMainForm::SetWindowBounds(const TBoundsRect& Bounds) {
+    FWindowBounds->SetBounds(Bounds.ToQRect());
+}
+
+void TMainForm::InitWindowBounds() {
+    const TBoundsRect Area = WorkArea();
+    if (AppConfig->WinMaximized()) {
+        // The default place stays the size the window is restored to.
+        SetWindowBounds(DefaultWindowBounds(Area));
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        SetWindowBounds(
+            InitialWindowBounds(Area, AppConfig->MonitorBounds(), AppConfig->WinBounds()));
+    }
+    WatchScreen();
+}
+
+void TMainForm::SaveWindowBounds() {
+    AppConfig->SetWinMaximized(isMaximized());
+    if (isVisible() && IsNormalState(windowState()))
+        AppConfig->SetWinBounds(WindowBounds());
+    AppConfig->SetMonitorBounds(WorkArea());
+}
+
+void TMainForm::RestorePageIndex() {
+    int Index = 0;
+    if (AppConfig->PageIndex() >= 0) {
+        Index = AppConfig->PageIndex();
+        if (Index >= FTabSet->Tabs().Count())
+            Index = 0;
+    }
+    FTabSet->SetTabIndex(Index);
+}
+
+void TMainForm::SavePageIndex() {
+    AppConfig->SetPageIndex(FTabSet->TabIndex());
+}
+
+// A hidden window comes back through the tray icon, the hot key or a second start. Where
+// there is neither tray nor hot key (a desktop without a tray, a hot key taken or impossible)
+// the second start alone is easily forgotten: the window is minimised instead, so its taskbar
+// entry stays.
+bool TMainForm::HiddenWindowReachable() const {
+    return QSystemTrayIcon::isSystemTrayAvailable() || SysHotKey->HotKeys()->Items(0)->Registered();
+}
+
+void TMainForm::ToggleMainForm() {
+    // Never hide the window from under one of its dialogs.
+    if (QApplication::activeModalWidget())
+        return;
+    if (isVisible())
+        HideMainForm();
+    else
+        ShowMainForm();
+}
+
+void TMainForm::TrayIconActivated(QSystemTrayIcon::ActivationReason Reason) {
+    // The right button opens the tray menu by itself.
+    if (Reason == QSystemTrayIcon::Trigger)
+        TrayIconMouseDown();
+    else if (Reason == QSystemTrayIcon::DoubleClick)
+        TrayIconDblClick();
+}
+
+void TMainForm::TrayIconMouseDown() {
+    ToggleMainForm();
+}
+
+// A double click follows its first click: the window toggles twice.
+void TMainForm::TrayIconDblClick() {
+    ToggleMainForm();
+}
+
+void TMainForm::SysHotKeyHotKeys0HotKey() {
+    if (QApplication::activeModalWidget())
+        return;
+    // A window that is shown but covered comes to the front instead of going away.
+    if (isVisible() && IsForegroundWindow(this))
+        HideMainForm();
+    else
+        ShowMainForm();
+}
+
+void TMainForm::StayOnTopActionExecute() {
+    const bool Placed = isVisible() && IsNormalState(windowState());
+    const TBoundsRect Bounds = WindowBounds();
+    SetStayOnTop(this, StayOnTopAction->isChecked());
+    // Qt puts a window it had to create anew where it believes the frame was, not knowing the
+    // frame yet: place it again by its bounds.
+    if (Placed)
+        SetWindowBounds(Bounds);
+    AppConfig->SetStayOnTop(StayOnTopAction->isChecked());
+}
+
+void TMainForm::changeEvent(QEvent* Event) {
+    QMainWindow::changeEvent(Event);
+    // Minimising sends the window to the tray.
+    if (Event->type() == QEvent::WindowStateChange && isMinimized() &&
+        !(static_cast<QWindowStateChangeEvent*>(Event)->oldState() & Qt::WindowMinimized))
+        HideMainForm();
+}
+
+// The native window can be created anew (a change of the stay-on-top band); follow it.
+void TMainForm::WatchScreen() {
+    QWindow* Window = windowHandle();
+    if (!Window || Window == FWatchedWindow)
+        return;
+    FWatchedWindow = Window;
+    FScreen = Window->screen();
+    connect(Window, &QWindow::screenChanged, this, &TMainForm::ScreenChanged);
+}
+
+// Qt reports a change of monitor only once the window is on the new one, so "before" records
+// the placement as it now is, on the new monitor, and "after" puts the window back within its
+// work area. Moving to a monitor of the same scale is no change of DPI and moves nothing.
+void TMainForm::ScreenChanged(QScreen* NewScreen) {
+    QScreen* OldScreen = FScreen;
+    FScreen = NewScreen;
+    if (!OldScreen || !NewScreen ||
+        (OldScreen->devicePixelRatio() == NewScreen->devicePixelRatio() &&
+         OldScreen->logicalDotsPerInch() == NewScreen->logicalDotsPerInch()))
+        return;
+    FormBeforeMonitorDpiChanged();
+    FormAfterMonitorDpiChanged();
+}
+
+void TMainForm::FormBeforeMonitorDpiChanged() {
+    SaveWindowBounds();
+}
+
+void TMainForm::FormAfterMonitorDpiChanged() {
+    if (isVisible() && IsNormalState(windowState()))
+        SetWindowBounds(MapWindowBounds(AppConfig->MonitorBounds(), WorkArea(),
+                                        AppConfig->WinBounds(), WindowBounds()));
 }
 
 void TMainForm::ExitActionExecute() {
@@ -343,12 +582,7 @@ void TMainForm::HideActionExecute() {
 }
 
 void TMainForm::TrayPopShowMainFormItemClick() {
-    if (QApplication::activeModalWidget())
-        return;
-    if (isVisible())
-        HideMainForm();
-    else
-        ShowMainForm();
+    ToggleMainForm();
 }
 
 void TMainForm::SaveTimerTimer() {
@@ -638,14 +872,20 @@ void TMainForm::TabSetTabMoved(int OldTabIndex, int NewTabIndex) {
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
     // With MinOnClose the close button only hides the window: no saving, no balloon.
-    if (!AppConfig->MinOnClose())
-        ExitActionExecute();
-    Event->accept();
+    if (AppConfig->MinOnClose()) {
+        Event->accept();
+        return;
+    }
+    // Otherwise the program ends as by the exit command, the window still up, so that its
+    // placement is recorded as it is now.
+    ExitActionExecute();
+    Event->ignore();
 }
 
 void TMainForm::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
     UpdateTrayMenu();
+    WatchScreen();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {

@@ -1,19 +1,24 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <QSystemTrayIcon>
 
 class QAction;
 class QFrame;
 class QKeyEvent;
 class QMenu;
-class QSystemTrayIcon;
+class QScreen;
 class QTimer;
+class QWindow;
 class TLayer;
 class TLayerList;
 class TPadMemo;
 class TPadTabSet;
 class TSysHotKey;
+class TWindowBounds;
+struct TBoundsRect;
 
 // The note window: pages under a tab strip, the commands, the tray icon.
 class TMainForm : public QMainWindow {
@@ -30,6 +35,15 @@ public:
     void EndSession();
 
     QAction* ActionByName(const QString& Name) const;
+
+    // ---- window, tray and placement: what the settings command calls ----
+    // Writes or removes the autostart entry, then registers the hot key, both from AppConfig.
+    void ApplySystemConfig();
+    // Switches every hot key on (registering it) or off, e.g. while a dialog edits them.
+    void EnableHotKeys(bool Value);
+    // The hot key was pressed: hides the window when it is shown and active, otherwise shows
+    // and activates it.
+    void SysHotKeyHotKeys0HotKey();
 
     // Components, named as the rest of the program refers to them.
     QFrame* Panel1 = nullptr;
@@ -89,6 +103,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
@@ -135,6 +150,35 @@ private:
     void HideActionExecute();
     void TrayPopShowMainFormItemClick();
     void SaveTimerTimer();
+
+    // ---- window, tray and placement ----
+    TWindowBounds* FWindowBounds = nullptr;
+    // The native window whose screen changes are watched, and the screen it was last on.
+    QPointer<QWindow> FWatchedWindow;
+    QPointer<QScreen> FScreen;
+
+    void CreatePresence();
+    void ApplyConfig();
+    void ApplyRunOnStartup();
+    void ApplyHotKey();
+    void ApplyTextFontAndColor();
+    void InitWindowBounds();
+    void SaveWindowBounds();
+    void RestorePageIndex();
+    void SavePageIndex();
+    TBoundsRect WorkArea() const;
+    TBoundsRect WindowBounds();
+    void SetWindowBounds(const TBoundsRect& Bounds);
+    bool HiddenWindowReachable() const;
+    void ToggleMainForm();
+    void TrayIconActivated(QSystemTrayIcon::ActivationReason Reason);
+    void TrayIconMouseDown();
+    void TrayIconDblClick();
+    void StayOnTopActionExecute();
+    void WatchScreen();
+    void ScreenChanged(QScreen* NewScreen);
+    void FormBeforeMonitorDpiChanged();
+    void FormAfterMonitorDpiChanged();
 };
 
 // The one note window of the run; null before it is created and after it is destroyed.

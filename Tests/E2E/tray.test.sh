@@ -1,0 +1,46 @@
+# A left click on the tray icon hides and shows the note window; the first hide to the tray
+# shows the balloon prompt once.
+source "$E2E_LIB"
+source "$(dirname "$E2E_LIB")/window-lib.sh"
+nl_copy_program
+trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
+NL_PIDS+=($!)
+
+nl_start
+wait_for 20 nw_shown_and_active || fail "the window did not come up"
+
+# The icon: the small window of ours that the tray holds.
+tray_icon() {
+    local w width
+    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
+        width=$(xwininfo -id "$w" | awk '/Width:/ {print $2}')
+        [ "$width" -gt 1 ] && [ "$width" -lt 64 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+wait_for 20 tray_icon >/dev/null || fail "no tray icon"
+click_tray_icon() {
+    local info x y
+    info=$(xwininfo -id "$(tray_icon)")
+    x=$(awk '/Absolute upper-left X:/ {print $4 + 5}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4 + 5}' <<<"$info")
+    xdotool mousemove "$x" "$y" click 1
+}
+# Qt's own balloon: a window of ours that is neither the note window nor the icon.
+balloon_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
+        [ "$w" = "$(nw_window)" ] || [ "$w" = "$(tray_icon)" ] && continue
+        [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" -gt 64 ] && return 0
+    done
+    return 1
+}
+
+click_tray_icon
+wait_for 10 nw_hidden || fail "a click on the tray icon did not hide the window"
+wait_for 10 balloon_shown || fail "no balloon after the first hide"
+click_tray_icon
+wait_for 10 nw_shown_and_active || fail "a click on the tray icon did not show the window"
+nw_terminate
+[ "$(nl_config_value PromptMinToTray)" = False ] || fail "the prompt is still due after it was shown"
+pass "tray icon toggles, balloon once"

@@ -1,0 +1,74 @@
+# Helpers for the tests of the note window's visibility, tray icon and placement. Sourced after
+# lib.sh.
+
+# The note window of the program last started (NL_PID), mapped or not; not the tray icon,
+# which carries the same name.
+nw_window() {
+    local w
+    for w in $(xdotool search --all --pid "$NL_PID" --name '^Notelark$' 2>/dev/null); do
+        [ "$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')" -gt 100 ] 2>/dev/null &&
+            { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+# The note window's state as the window manager keeps it: Normal, Iconic or Withdrawn.
+nw_state() {
+    local w
+    w=$(nw_window) || { echo Withdrawn; return; }
+    xprop -id "$w" WM_STATE 2>/dev/null | awk '/window state:/ {print $3}' | grep . || echo Withdrawn
+}
+
+nw_shown() { [ "$(nw_state)" = Normal ]; }
+nw_hidden() { [ "$(nw_state)" = Withdrawn ]; }
+nw_minimized() { [ "$(nw_state)" = Iconic ]; }
+nw_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(nw_window)" ]; }
+nw_shown_and_active() { nw_shown && nw_active; }
+
+# The note window's outer bounds, "Left Top Right Bottom" (Right and Bottom exclusive): the
+# client area where the server has it, grown by the frame the window manager reports.
+nw_bounds() {
+    local w info x y width height l r t b
+    w=$(nw_window) || return 1
+    info=$(xwininfo -id "$w")
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    width=$(awk '/Width:/ {print $2}' <<<"$info")
+    height=$(awk '/Height:/ {print $2}' <<<"$info")
+    read -r l r t b < <(xprop -id "$w" _NET_FRAME_EXTENTS | sed -E 's/.*= //; s/,//g')
+    echo "$((x - l)) $((y - t)) $((x + width + r)) $((y + height + b))"
+}
+
+nw_bounds_are() { [ "$(nw_bounds)" = "$1" ]; }
+
+# The placement Config.ini holds, in the same form.
+nw_config_bounds() {
+    echo "$(nl_config_value WinLeft) $(nl_config_value WinTop) $(nl_config_value WinRight) $(nl_config_value WinBottom)"
+}
+
+# A program of someone else's that holds the keyboard focus.
+nw_start_other_window() {
+    xterm -T Other >/dev/null 2>&1 &
+    NL_PIDS+=($!)
+    NW_OTHER=$(xdotool search --sync --name '^Other$' | head -n1)
+}
+nw_focus_other() { xdotool windowactivate --sync "$NW_OTHER" 2>/dev/null; }
+
+# Presses keys and waits until CONDITION holds.
+nw_keys_until() {
+    local keys=$1
+    shift
+    xdotool key "$keys"
+    wait_for 10 "$@"
+}
+
+# Writes Config.ini for the copy of the program: "Key=Value" lines under [Config].
+nw_write_config() {
+    { echo '[Config]'; printf '%s\n' "$@"; } >"$NL_APP/Config.ini"
+}
+
+# Ends the program the way the session does and waits for it.
+nw_terminate() {
+    kill -TERM "$NL_PID"
+    wait_for 10 nl_exited "$NL_PID" || fail "the program did not end on SIGTERM"
+}
