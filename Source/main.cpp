@@ -1,13 +1,10 @@
 // Notelark: start-up order, the single-instance hand-over and the end of the run.
-#include "AppConfigMgr.h"
 #include "AppDataMod.h"
 #include "AppExceptions.h"
 #include "BackMainFrm.h"
-#include "DataManager.h"
-#include "ExprParser.h"
 #include "InstanceChannel.h"
 #include "MainFrm.h"
-#include "PadMemoCalc.h"
+#include "ModuleObjects.h"
 #include "SessionEnd.h"
 #include "X11HotKeyBackend.h"
 
@@ -19,34 +16,6 @@ namespace {
 bool IsMinStart(int Argc, char** Argv) {
     return Argc > 1 && QByteArray(Argv[1]) == "/min";
 }
-
-// The objects that live for the whole run. They come into being before the note window and
-// go after it, in reverse order: the settings are written last, with everything the window
-// stored into them while it was destroyed.
-class TModuleObjects {
-public:
-    TModuleObjects() {
-        FExprParser = std::make_unique<TExprParser>();
-        SharedExprParser = FExprParser.get();
-        FDataMgr = std::make_unique<TDataManager>();
-        DataMgr = FDataMgr.get();
-        FAppConfig = std::make_unique<TAppConfigMgr>();
-        AppConfig = FAppConfig.get();
-    }
-    ~TModuleObjects() {
-        AppConfig = nullptr;
-        FAppConfig.reset();
-        DataMgr = nullptr;
-        FDataMgr.reset();
-        SharedExprParser = nullptr;
-        FExprParser.reset();
-    }
-
-private:
-    std::unique_ptr<TExprParser> FExprParser;
-    std::unique_ptr<TDataManager> FDataMgr;
-    std::unique_ptr<TAppConfigMgr> FAppConfig;
-};
 
 } // namespace
 

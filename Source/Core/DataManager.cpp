@@ -43,18 +43,6 @@ QString DecodeUtf16(QStringConverter::Encoding Encoding, QByteArrayView Bytes) {
     return Decoder.decode(Bytes);
 }
 
-// The text of a page file, its encoding told by the byte-order mark.
-QString DecodePageFile(const QByteArray& Bytes) {
-    const QByteArrayView View(Bytes);
-    if (View.startsWith("\xEF\xBB\xBF"))
-        return DecodeKeepingBytes(QStringConverter::Utf8, View.sliced(3));
-    if (View.startsWith("\xFF\xFE"))
-        return DecodeUtf16(QStringConverter::Utf16LE, View.sliced(2));
-    if (View.startsWith("\xFE\xFF"))
-        return DecodeUtf16(QStringConverter::Utf16BE, View.sliced(2));
-    return DecodeKeepingBytes(QStringConverter::System, View);
-}
-
 QByteArray EncodePageFile(const QStringList& Lines) {
     qsizetype Size = 1;
     for (const QString& Line : Lines)
@@ -71,7 +59,7 @@ QByteArray EncodePageFile(const QStringList& Lines) {
 }
 
 QStringList ReadPageLines(const QString& FileName) {
-    return SplitLines(DecodePageFile(ReadFileBytes(FileName)));
+    return SplitLines(DecodeTextFile(ReadFileBytes(FileName)));
 }
 
 // A title is one line of the file: a line break in it would shift the text into the title.
@@ -103,6 +91,17 @@ QString JoinText(const QStringList& Lines) {
 }
 
 } // namespace
+
+QString DecodeTextFile(const QByteArray& Bytes) {
+    const QByteArrayView View(Bytes);
+    if (View.startsWith("\xEF\xBB\xBF"))
+        return DecodeKeepingBytes(QStringConverter::Utf8, View.sliced(3));
+    if (View.startsWith("\xFF\xFE"))
+        return DecodeUtf16(QStringConverter::Utf16LE, View.sliced(2));
+    if (View.startsWith("\xFE\xFF"))
+        return DecodeUtf16(QStringConverter::Utf16BE, View.sliced(2));
+    return DecodeKeepingBytes(QStringConverter::System, View);
+}
 
 TDataManager::TDataManager() {
     LoadFileNames();

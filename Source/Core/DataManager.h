@@ -72,5 +72,10 @@ private:
     }
 };
 
+// The text of a file, its encoding told by the byte-order mark (EF BB BF UTF-8, FF FE UTF-16
+// little-endian, FE FF UTF-16 big-endian), the locale's encoding without one. Line breaks stay
+// as the file has them.
+QString DecodeTextFile(const QByteArray& Bytes);
+
 // The page store of the run; main() creates it before any window and destroys it after the last.
 extern TDataManager* DataMgr;

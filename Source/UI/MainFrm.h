@@ -1,5 +1,8 @@
 #pragma once
 
+#include "TextSearch.h"
+
+#include <QColor>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -15,7 +18,10 @@ class QWindow;
 class TLayer;
 class TLayerList;
 class TPadMemo;
+class TFindDialog;
 class TPadTabSet;
+class TReplaceDialog;
+class TSearchDialog;
 class TSysHotKey;
 class TWindowBounds;
 struct TBoundsRect;
@@ -179,6 +185,64 @@ private:
     void ScreenChanged(QScreen* NewScreen);
     void FormBeforeMonitorDpiChanged();
     void FormAfterMonitorDpiChanged();
+    // ---- editing commands ----
+public:
+    // The note font with its colour, and the background colour: every editor takes them from
+    // MemoPanel. An invalid Color is the desktop's own colour for text fields.
+    void SetMemoPanelFont(const QFont& Font, const QColor& TextColor);
+    void SetMemoPanelColor(const QColor& Color);
+    // The note font, the background colour and word wrap (the command's check mark and every
+    // editor) as AppConfig holds them; for the settings applied at start.
+    void ApplyEditorConfig();
+
+private:
+    // Options of the last search; empty at start.
+    TSearchOptions FSearchOptions;
+    // Created when first opened, then only hidden.
+    TFindDialog* FindDialog = nullptr;
+    TReplaceDialog* ReplaceDialog = nullptr;
+    QColor FMemoTextColor;
+    QColor FMemoBgColor;
+    // The focused editor whose state enables the standard edit actions.
+    QList<QMetaObject::Connection> FEditTargetConnections;
+    bool FClipboardKnown = false;
+    bool FClipboardHasText = false;
+    // Receives the application's focus and clipboard signals. Being a member, it goes before
+    // the window's widget part, whose destruction still moves the focus.
+    QObject FAppSignalContext;
+
+    void ConnectEditingActions();
+    void FindActionExecute();
+    void FindNextActionExecute();
+    void ReplaceActionExecute();
+    void FindDialogFind();
+    void ReplaceDialogFind();
+    void ReplaceDialogReplace(bool All);
+    // The search text and options of a dialog become those of the last search.
+    void TakeSearch(const TSearchDialog& Dialog, bool Down);
+    void DoFind();
+    void DoReplace();
+    void DoReplaceAll();
+    void ShowNotFound();
+    void FontActionExecute();
+    void BgColorActionExecute();
+    void WordWrapActionExecute();
+    void UpdateMemoPanelPalette();
+    void LoadFromFileActionExecute();
+    void SaveToFileActionExecute();
+    // Asks for a text file to open or to save to; empty when cancelled.
+    QString ChooseTextFile(bool Save);
+    void LoadFileAsNewPage(const QString& FileName);
+    // Files dropped anywhere on the window (the window's filter of every event passes them).
+    bool FileDropEvent(QObject* Watched, QEvent* Event);
+    void HandleDropFiles(const QStringList& FileNames);
+    void InsertExprText(const QString& Text);
+    void InsertMenuClick();
+    void BuildInsertMenu();
+    void InsertCustomItemClick(int Index);
+    TPadMemo* FocusedMemo() const;
+    void EditTargetChanged();
+    void UpdateEditActions();
 };
 
 // The one note window of the run; null before it is created and after it is destroyed.

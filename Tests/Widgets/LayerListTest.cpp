@@ -1,5 +1,5 @@
-#include "AppExceptions.h"
 #include "LayerList.h"
+#include "AppExceptions.h"
 #include "PadMemo.h"
 
 #include <QSignalSpy>

@@ -8,16 +8,24 @@
 #include <functional>
 
 // Runs Action on the next modal dialog of type TForm once it is open and active; call it just
-// before the code that opens the dialog with exec(). A dialog still open after Action (a check
-// in it failed) is closed, so the test never hangs.
-template <class TForm> void WhenModalOpen(const std::function<void(TForm*)>& Action) {
-    QTimer::singleShot(0, [Action] {
+// before the code that opens the dialog with exec(). It waits for that dialog (up to five
+// seconds), so a dialog opened only after others have closed, or after queued work, is found
+// too. A dialog still open after Action (a check in it failed) is closed, so the test never
+// hangs.
+template <class TForm>
+void WhenModalOpen(const std::function<void(TForm*)>& Action, int AttemptsLeft = 500) {
+    QTimer::singleShot(AttemptsLeft == 500 ? 0 : 10, [Action, AttemptsLeft] {
         auto* Form = qobject_cast<TForm*>(QApplication::activeModalWidget());
+        if (!Form && AttemptsLeft > 0) {
+            WhenModalOpen<TForm>(Action, AttemptsLeft - 1);
+            return;
+        }
         QVERIFY(Form);
         QVERIFY(QTest::qWaitForWindowActive(Form));
         Action(Form);
         if (Form->isVisible())
-            Form->done(QDialog::Rejected);
+            static_cast<QDialog*>(Form)->done(
+                QDialog::Rejected); // public there, not in every subclass
     });
 }
 

@@ -1,0 +1,133 @@
+#include "TextSearch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TSearchOptions Down{soDown};
+const TSearchOptions Up{};
+const TSearchOptions DownWord{soDown, soWholeWord};
+const TSearchOptions UpWord{soWholeWord};
+const TSearchOptions DownCase{soDown, soMatchCase};
+
+} // namespace
+
+TEST(TextSearch, SearchInTextFollowsTheCandidateRules) {
+    struct Case {
+        const char16_t* Text;
+        int SelStart, SelLength;
+        TSearchOptions Options;
+        const char16_t* Pattern;
+        int Expected; // 1-based, 0 for none
+    } Cases[] = {
+        // Whole word: the first candidate matches and is followed by a blank.
+        {u"abc abcd", 0, 0, DownWord, u"abc", 1},
+        // The blank after the selection fails; the second word's first letter is skipped
+        // together with that word. Without whole word the second abc is found.
+        {u"abc abc", 0, 3, DownWord, u"abc", 0},
+        {u"abc abc", 0, 3, Down, u"abc", 5},
+        // A match must be followed by a break; the next candidate starts a word.
+        {u"abcd abc", 0, 0, DownWord, u"abc", 6},
+        {u"abcd", 0, 0, DownWord, u"abc", 0},
+        // Up: the first candidate ends where the selection begins.
+        {u"abc abc", 4, 3, Up, u"abc", 1},
+        {u"abc abc", 0, 3, Up, u"abc", 0},
+        {u"x abc abc", 6, 3, UpWord, u"abc", 3},
+        {u"abc abc", 4, 3, UpWord, u"abc", 0},
+        // The first candidate need not begin a word.
+        {u"concat cat", 3, 0, DownWord, u"cat", 4},
+        // Underscore and Chinese characters are breaks, before and after a word.
+        {u"a_b", 0, 0, DownWord, u"b", 3},
+        {u"中文b", 0, 0, DownWord, u"b", 3},
+        {u"b中", 0, 0, DownWord, u"b", 1},
+        {u"b_", 0, 0, DownWord, u"b", 1},
+        // Letter case.
+        {u"xx ABC", 0, 0, Down, u"abc", 4},
+        {u"xx ABC", 0, 0, DownCase, u"abc", 0},
+        {u"xx ABC abc", 0, 0, DownCase, u"abc", 8},
+        {u"中文ÄBC", 0, 0, Down, u"äbc", 3},
+        {u"abc ABC", 7, 0, Up, u"abc", 5},
+        // Line breaks (two units each) inside the text and inside the pattern.
+        {u"abc\r\nabc", 0, 3, Down, u"abc", 6},
+        {u"abc\r\nabc", 0, 3, DownWord, u"abc", 6},
+        {u"abc\r\nabc", 5, 3, Up, u"abc", 1},
+        {u"ab\r\ncd", 0, 0, Down, u"b\r\nc", 2},
+        {u"ab\r\ncd", 6, 0, Up, u"\r\n", 3},
+        // Nothing to search, or no room for the pattern.
+        {u"", 0, 0, Down, u"a", 0},
+        {u"abc", 0, 0, Down, u"", 0},
+        {u"abc", 1, 0, Down, u"abc", 0},
+        {u"abc", 3, 0, Down, u"c", 0},
+        {u"abc", 2, 0, Up, u"abc", 0},
+        {u"abc", 99, 0, Up, u"abc", 0},
+        {u"abc", -5, 0, Down, u"abc", 0},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(SearchInText(QStringView(C.Text), C.SelStart, C.SelLength, C.Options,
+                               QStringView(C.Pattern)),
+                  C.Expected)
+            << QString::fromUtf16(C.Text).toStdString() << " / "
+            << QString::fromUtf16(C.Pattern).toStdString() << " from " << C.SelStart << ","
+            << C.SelLength << " options " << int(C.Options.Bits());
+    }
+}
+
+TEST(TextSearch, IsWordBreakCharIsFalseOnlyForAsciiLettersAndDigits) {
+    for (char16_t C = 0; C < 0x80; ++C)
+        EXPECT_EQ(IsWordBreakChar(C), !QChar::isLetterOrNumber(C)) << int(C);
+    for (char16_t C : {u'_', u'\r', u'\n', u'\0', u'中', u'é', char16_t(0xD800)})
+        EXPECT_TRUE(IsWordBreakChar(C)) << int(C);
+}
+
+TEST(TextSearch, UpperCaseKeepsEveryPosition) {
+    struct Case {
+        const char16_t* Text;
+        const char16_t* Upper;
+    } Cases[] = {
+        {u"abc中文", u"ABC中文"}, {u"straße", u"STRAßE"},           // no growth to SS
+        {u"ıäÿ", u"IÄŸ"},         {u"\U00010428x", u"\U00010400X"}, // a surrogate pair stays a pair
+        {u"\xD801", u"\xD801"},                                     // a lone surrogate is kept
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(UpperCaseKeepLength(QStringView(C.Text)), QString::fromUtf16(C.Upper))
+            << QString::fromUtf16(C.Text).toStdString();
+}
+
+TEST(TextSearch, ReplaceAllScansForwardWithoutOverlaps) {
+    struct Case {
+        const char16_t* Text;
+        const char16_t* Find;
+        const char16_t* Replace;
+        bool MatchCase;
+        const char16_t* Result;
+        bool Changed;
+    } Cases[] = {
+        {u"xXx", u"x", u"y", false, u"yyy", true},
+        {u"xXx", u"x", u"y", true, u"yXy", true},
+        {u"a", u"a", u"a", false, u"a", false},
+        {u"aAa", u"a", u"a", false, u"aaa", true},
+        {u"aaaa a", u"aa", u"b", true, u"bb a", true},
+        {u"中文中", u"中", u"zhong", true, u"zhong文zhong", true},
+        {u"a\r\nb\r\n", u"\r\n", u" ", true, u"a b ", true},
+        {u"abc", u"d", u"e", false, u"abc", false},
+        {u"abc", u"", u"e", false, u"abc", false},
+        {u"ab", u"abc", u"e", false, u"ab", false},
+        {u"", u"a", u"b", false, u"", false},
+    };
+    for (const Case& C : Cases) {
+        bool Changed = !C.Changed;
+        EXPECT_EQ(ReplaceAllText(QStringView(C.Text), QStringView(C.Find), QStringView(C.Replace),
+                                 C.MatchCase, Changed),
+                  QString::fromUtf16(C.Result))
+            << QString::fromUtf16(C.Text).toStdString();
+        EXPECT_EQ(Changed, C.Changed) << QString::fromUtf16(C.Text).toStdString();
+    }
+}
+
+TEST(TextSearch, SameSearchTextComparesInUpperCaseUnlessMatchCase) {
+    EXPECT_TRUE(SameSearchText(u"ABC", u"abc", false));
+    EXPECT_FALSE(SameSearchText(u"ABC", u"abc", true));
+    EXPECT_TRUE(SameSearchText(u"abc", u"abc", true));
+    EXPECT_FALSE(SameSearchText(u"abc", u"abcd", false));
+    EXPECT_FALSE(SameSearchText(u"ß", u"SS", false));
+}

@@ -1,0 +1,484 @@
+// The note window's editing commands: find and replace through their dialogs, font, colour and
+// word wrap, files loaded, saved and dropped, the insert commands and the standard edit actions.
+#include "AppConfigMgr.h"
+#include "AppUtils.h"
+#include "DataManager.h"
+#include "FindReplaceFrm.h"
+#include "MainFrm.h"
+#include "ModalDialogs.h"
+#include "ModuleObjects.h"
+#include "MsgBox.h"
+#include "PadMemo.h"
+#include "PadTabSet.h"
+#include "WidgetTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A note window on a program folder of its own, with the objects it needs around it.
+struct TWindowFixture {
+    TTestAppFolder Folder;
+    TModuleObjects Modules;
+    TMainForm Window;
+};
+
+// The next step shows the not-found box for Text.
+void ExpectNotFound(const QString& Text) {
+    WhenModalOpen<TMessageForm>([Text](TMessageForm* Box) {
+        QCOMPARE(Box->Message(), QStringLiteral("找不到“%1”").arg(Text));
+        Box->done(mrOk);
+    });
+}
+
+// Types the name, as selectFile() does not select a file the dialog has not listed yet.
+void Choose(QFileDialog* Dialog, const QString& FileName) {
+    auto* NameEdit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(NameEdit);
+    NameEdit->setText(FileName);
+    static_cast<QDialog*>(Dialog)->accept();
+}
+
+// The next step asks for a file: FileName is chosen.
+void ChooseFileWhenAsked(const QString& FileName) {
+    WhenModalOpen<QFileDialog>([FileName](QFileDialog* Dialog) { Choose(Dialog, FileName); });
+}
+
+QByteArray ReadAll(const QString& FileName) {
+    QFile File(FileName);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString& FileName, const QByteArray& Bytes) {
+    QFile File(FileName);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    QCOMPARE(File.write(Bytes), Bytes.size());
+}
+
+QList<QAction*> CustomInsertItems(TMainForm& Window) {
+    const QList<QAction*> Items = Window.InsertMenu->actions();
+    const qsizetype First = Items.indexOf(Window.InsertN1Item);
+    const qsizetype Last = Items.indexOf(Window.InsertN2Item);
+    return Items.mid(First + 1, Last - First - 1);
+}
+
+void OpenInsertMenu(TMainForm& Window) {
+    Window.InsertMenu->popup(Window.mapToGlobal(QPoint(10, 10)));
+    Window.InsertMenu->hide();
+}
+
+} // namespace
+
+class MainFrmEditingTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TWindowFixture> F;
+
+    TMainForm& Window() { return F->Window; }
+    TPadMemo& Memo() { return *Window().ActiveMemo(); }
+    QPair<int, int> Selection() { return {Memo().SelStart(), Memo().SelLength()}; }
+    template <class TDialog> TDialog* Dialog() {
+        const auto Found = Window().findChildren<TDialog*>();
+        return Found.size() == 1 ? Found.first() : nullptr;
+    }
+    void ClickFindNext(TSearchDialog* Dialog) {
+        QTest::mouseClick(Dialog->FindNextButton, Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void init() {
+        F = std::make_unique<TWindowFixture>();
+        Window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&Window()));
+    }
+    void cleanup() { F.reset(); }
+
+    void FindDialogSearchesTheSelectedPageWithItsOptions() {
+        Memo().SetText(QStringLiteral("abc ABC abc"));
+        Window().FindAction->trigger();
+        auto* Find = Dialog<TFindDialog>();
+        QVERIFY(Find && Find->isVisible());
+        QVERIFY(Find->DownRadio->isChecked());
+        QVERIFY(!Find->FindNextButton->isEnabled()); // nothing to search for yet
+        QTest::keyClicks(Find->FindEdit, QStringLiteral("abc"));
+
+        ClickFindNext(Find);
+        QCOMPARE(Selection(), qMakePair(0, 3));
+        ClickFindNext(Find);
+        QCOMPARE(Selection(), qMakePair(4, 3)); // ABC: case ignored
+        Find->MatchCaseCheck->setChecked(true);
+        ClickFindNext(Find);
+        QCOMPARE(Selection(), qMakePair(8, 3));
+        ExpectNotFound(QStringLiteral("abc"));
+        ClickFindNext(Find);
+        QCOMPARE(Selection(), qMakePair(8, 3));
+
+        Find->UpRadio->setChecked(true);
+        ClickFindNext(Find);
+        QCOMPARE(Selection(), qMakePair(0, 3));
+        // F3 repeats the last search with its options: up, match case.
+        ExpectNotFound(QStringLiteral("abc"));
+        Window().FindNextAction->trigger();
+
+        // Opened again: the same dialog, brought forward; it works on the page selected now.
+        Window().NewPageAction->trigger();
+        Memo().SetText(QStringLiteral("x abc abc"));
+        Window().FindAction->trigger();
+        QCOMPARE(Dialog<TFindDialog>(), Find);
+        Find->DownRadio->setChecked(true);
+        Find->WholeWordCheck->setChecked(true);
+        ClickFindNext(Find);
+        QCOMPARE(Selection(), qMakePair(2, 3));
+    }
+
+    void FindNextBeforeAnySearchOpensTheFindDialog() {
+        Memo().SetText(QStringLiteral("abc abc"));
+        Window().FindNextAction->trigger();
+        QVERIFY(Dialog<TFindDialog>() && Dialog<TFindDialog>()->isVisible());
+        QCOMPARE(Selection(), qMakePair(0, 0));
+    }
+
+    void ReplaceDialogSearchesDownAndReplacesTheMatch() {
+        Memo().SetText(QStringLiteral("abc ABC abc"));
+        Memo().Select(11, 0);
+        // The find dialog says up; a search from the replace dialog goes down all the same,
+        // and so does F3 after it.
+        Window().FindAction->trigger();
+        Dialog<TFindDialog>()->UpRadio->setChecked(true);
+        Window().ReplaceAction->trigger();
+        auto* Replace = Dialog<TReplaceDialog>();
+        QVERIFY(Replace && Replace->isVisible());
+        QTest::keyClicks(Replace->FindEdit, QStringLiteral("abc"));
+        QTest::keyClicks(Replace->ReplaceEdit, QStringLiteral("xy"));
+        ExpectNotFound(QStringLiteral("abc"));
+        ClickFindNext(Replace);
+        Memo().Select(0, 0);
+        Window().FindNextAction->trigger();
+        QCOMPARE(Selection(), qMakePair(0, 3));
+
+        // Replace: the selection is the search text (case ignored), so it is replaced and the
+        // next match selected.
+        Memo().Select(4, 3);
+        QTest::mouseClick(Replace->ReplaceButton, Qt::LeftButton);
+        QCOMPARE(Memo().Text(), QStringLiteral("abc xy abc"));
+        QCOMPARE(Selection(), qMakePair(7, 3));
+        ExpectNotFound(QStringLiteral("abc"));
+        QTest::mouseClick(Replace->ReplaceButton, Qt::LeftButton);
+        QCOMPARE(Memo().Text(), QStringLiteral("abc xy xy"));
+        // A selection that is not the search text is only searched past.
+        Memo().Select(0, 2);
+        ExpectNotFound(QStringLiteral("abc"));
+        QTest::mouseClick(Replace->ReplaceButton, Qt::LeftButton);
+        QCOMPARE(Memo().Text(), QStringLiteral("abc xy xy"));
+        Memo().Select(0, 3);
+        Replace->MatchCaseCheck->setChecked(true);
+        ExpectNotFound(QStringLiteral("abc"));
+        QTest::mouseClick(Replace->ReplaceButton, Qt::LeftButton);
+        QCOMPARE(Memo().Text(), QStringLiteral("xy xy xy"));
+        // Each replacement undoes on its own.
+        Memo().undo();
+        QCOMPARE(Memo().Text(), QStringLiteral("abc xy xy"));
+    }
+
+    void ReplaceAllSetsTheTextAndTheModificationFlag() {
+        Memo().SetText(QStringLiteral("xXx\r\nx"));
+        QVERIFY(!Memo().Modified());
+        Window().ReplaceAction->trigger();
+        auto* Replace = Dialog<TReplaceDialog>();
+        QTest::keyClicks(Replace->FindEdit, QStringLiteral("x"));
+        QTest::keyClicks(Replace->ReplaceEdit, QStringLiteral("y"));
+        QTest::mouseClick(Replace->ReplaceAllButton, Qt::LeftButton);
+        QCOMPARE(Memo().Text(), QStringLiteral("yyy\r\ny"));
+        QVERIFY(Memo().Modified());
+        QVERIFY(!Memo().CanUndo());
+
+        // Replacing every y by y changes nothing: not found, and the page stays unmodified.
+        Memo().SetModified(false);
+        Replace->ReplaceEdit->setText(QStringLiteral("y"));
+        Replace->FindEdit->setText(QStringLiteral("y"));
+        ExpectNotFound(QStringLiteral("y"));
+        QTest::mouseClick(Replace->ReplaceAllButton, Qt::LeftButton);
+        QVERIFY(!Memo().Modified());
+    }
+
+    void LoadedFilesBecomeNewPagesStoredAtTheNextSave_data() {
+        QTest::addColumn<QByteArray>("Bytes");
+        QTest::addColumn<QString>("Text");
+        const QString Text = QStringLiteral("中文 a\r\nb\r\nc\r\n");
+        QTest::newRow("utf-8 mark")
+            << QByteArray("\xEF\xBB\xBF") + QStringLiteral("中文 a\nb\rc\r\n").toUtf8() << Text;
+        QTest::newRow("utf-16 le mark")
+            << QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char*>(u"中文 a\nb\r\nc\r"), 2 * 10)
+            << Text;
+        QTest::newRow("utf-16 be mark")
+            << QByteArray("\xFE\xFF\x4E\x2D\x65\x87\x00\x20\x00\x61\x00\x0A\x00\x62\x00\x0A"
+                          "\x00\x63\x00\x0A",
+                          20)
+            << Text;
+        QTest::newRow("no mark: the locale's encoding")
+            << QStringLiteral("中文 a\r\nb\nc\n").toUtf8() << Text;
+    }
+    void LoadedFilesBecomeNewPagesStoredAtTheNextSave() {
+        QFETCH(QByteArray, Bytes);
+        QFETCH(QString, Text);
+        const QString FileName = F->Folder.Path() + QStringLiteral("in.txt");
+        WriteAll(FileName, Bytes);
+        ChooseFileWhenAsked(FileName);
+        Window().LoadFromFileAction->trigger();
+
+        QCOMPARE(Window().PageCount(), 2);
+        QCOMPARE(Window().TabSet()->TabIndex(), 1);
+        QCOMPARE(Window().TabSet()->Tabs()[1], QStringLiteral("新建页"));
+        QCOMPARE(Memo().Text(), Text);
+        QVERIFY(Memo().Modified());
+        Window().SaveModifiedPages();
+        TPageItems Pages;
+        DataMgr->GetPageList(Pages);
+        QCOMPARE(Pages.size(), 2);
+        QCOMPARE(Pages[1].PageTitle, QStringLiteral("新建页"));
+        QCOMPARE(Pages[1].PageText, Text);
+    }
+
+    void SavedPageIsUtf16WithMarkAndNothingAdded() {
+        Memo().SetText(QStringLiteral("ab\r\nc"));
+        const QString FileName = F->Folder.Path() + QStringLiteral("out.txt");
+        ChooseFileWhenAsked(F->Folder.Path() + QStringLiteral("out")); // the suffix is added
+        Window().SaveToFileAction->trigger();
+        QCOMPARE(ReadAll(FileName), QByteArray("\xFF\xFE"
+                                               "a\0b\0\r\0\n\0c\0",
+                                               12));
+        QCOMPARE(Window().PageCount(), 1);
+
+        // Saving over it asks first; no keeps the file and offers the dialog again.
+        Memo().SetText(QStringLiteral("中"));
+        bool Asked = false;
+        WhenModalOpen<QFileDialog>([FileName, &Asked](QFileDialog* Dialog) {
+            WhenModalOpen<TMessageForm>([&Asked](TMessageForm* Box) {
+                Asked = Box->Message().contains(QStringLiteral("out.txt 已存在"));
+                WhenModalOpen<QFileDialog>(
+                    [](QFileDialog* Again) { static_cast<QDialog*>(Again)->reject(); });
+                Box->done(mrNo);
+            });
+            Choose(Dialog, FileName);
+        });
+        Window().SaveToFileAction->trigger();
+        QCOMPARE(ReadAll(FileName).size(), 12);
+        QVERIFY(Asked);
+        WhenModalOpen<QFileDialog>([FileName](QFileDialog* Dialog) {
+            WhenModalOpen<TMessageForm>([](TMessageForm* Box) { Box->done(mrYes); });
+            Choose(Dialog, FileName);
+        });
+        Window().SaveToFileAction->trigger();
+        QCOMPARE(ReadAll(FileName), QByteArray("\xFF\xFE\x2D\x4E", 4));
+
+        // And back into a page unchanged.
+        ChooseFileWhenAsked(FileName);
+        Window().LoadFromFileAction->trigger();
+        QCOMPARE(Memo().Text(), QStringLiteral("中"));
+    }
+
+    void DroppedFilesOpenInOrderUntilOneCannotBeRead() {
+        const QString First = F->Folder.Path() + QStringLiteral("one.txt");
+        const QString Unreadable = F->Folder.Path() + QStringLiteral("folder.txt");
+        const QString Third = F->Folder.Path() + QStringLiteral("three.txt");
+        WriteAll(First, "one");
+        QVERIFY(QDir().mkpath(Unreadable));
+        WriteAll(Third, "three");
+        QMimeData Mime;
+        Mime.setUrls({QUrl::fromLocalFile(First), QUrl::fromLocalFile(Unreadable),
+                      QUrl::fromLocalFile(Third)});
+
+        QWidget* Target = Memo().viewport();
+        QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &Mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(Target, &Enter);
+        QVERIFY(Enter.isAccepted());
+        QCOMPARE(Enter.dropAction(), Qt::CopyAction); // never a move: the files stay
+        QDropEvent Drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &Mime, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(Target, &Drop);
+        QVERIFY(Drop.isAccepted());
+        QCOMPARE(Memo().Text(), QString()); // the path is no text for the editor
+
+        bool Reported = false;
+        WhenModalOpen<QMessageBox>([&](QMessageBox* Box) {
+            Reported = Box->text().contains(Unreadable);
+            Box->accept();
+        });
+        QTRY_COMPARE(Window().PageCount(), 3);
+        QTRY_VERIFY(Reported);
+        QCOMPARE(Window().TabSet()->TabIndex(), 2);
+        QCOMPARE(Window().PageMemo(1)->Text(), QStringLiteral("one"));
+        QCOMPARE(Window().PageMemo(2)->Text(), QString());
+        QVERIFY(Window().PageMemo(1)->Modified());
+        TPageItems Pages;
+        DataMgr->GetPageList(Pages);
+        QCOMPARE(Pages.size(), 3); // the empty page of the failed file stays
+    }
+
+    void InsertCommandsInsertTheResultOrTheTextItself() {
+        AppConfig->SetInsertLineText(QStringLiteral("1+2"));
+        AppConfig->SetInsertDateText(QStringLiteral("no expression here"));
+        AppConfig->SetInsertLineDateText(QStringLiteral("1 +"));
+        Memo().SetText(QStringLiteral("[]"));
+        Memo().Select(1, 0);
+        Window().InsertLineAction->trigger();
+        QCOMPARE(Memo().Text(), QStringLiteral("[3]"));
+        Window().InsertDateAction->trigger();
+        QCOMPARE(Memo().Text(), QStringLiteral("[3no expression here]"));
+        Memo().Select(0, 1); // replaces the selection
+        Window().InsertLineDateAction->trigger();
+        QCOMPARE(Memo().Text(), QStringLiteral("1 +3no expression here]"));
+        QVERIFY(Memo().Modified());
+        Memo().undo();
+        QCOMPARE(Memo().Text(), QStringLiteral("[3no expression here]"));
+    }
+
+    void InsertMenuListsTheCustomTextsBetweenTheSeparators() {
+        const QString Long(300, QChar('x'));
+        AppConfig->SetInsertCustomList(
+            {LinesToCommaText(QStringLiteral("  10 *\r\n3 ")), LinesToCommaText(Long)});
+        OpenInsertMenu(Window());
+        OpenInsertMenu(Window()); // rebuilt, not added twice
+        QList<QAction*> Items = CustomInsertItems(Window());
+        QCOMPARE(Items.size(), 2);
+        QCOMPARE(Items[0]->text(), QStringLiteral("&1 10 *  3"));
+        const QString Caption = Items[1]->text();
+        QVERIFY(Caption.startsWith(QStringLiteral("&2 x")));
+        QVERIFY(Caption.endsWith(QStringLiteral("...")));
+        const QString Shown = Caption.mid(3);
+        QVERIFY(Shown.size() < 100);
+        QVERIFY(QFontMetrics(Window().font()).horizontalAdvance(Shown) <= 100);
+
+        // A click evaluates the whole text, line break included.
+        Memo().SetText(QString());
+        Items[0]->trigger();
+        QCOMPARE(Memo().Text(), QStringLiteral("30"));
+
+        AppConfig->SetInsertCustomList({});
+        OpenInsertMenu(Window());
+        QVERIFY(CustomInsertItems(Window()).isEmpty());
+    }
+
+    void FontColourAndWordWrapReachEveryEditor() {
+        Window().NewPageAction->trigger();
+        QFont Chosen = QFont(QStringLiteral("DejaVu Sans"), 15);
+        Chosen.setBold(true);
+        Chosen.setUnderline(true);
+        WhenModalOpen<QFontDialog>([Chosen](QFontDialog* Dialog) {
+            Dialog->setCurrentFont(Chosen);
+            static_cast<QDialog*>(Dialog)->accept();
+        });
+        Window().FontAction->trigger();
+        const QFont Shown = Window().MemoPanel->font();
+        QCOMPARE(Shown.pointSize(), 15);
+        for (int I = 0; I < Window().PageCount(); ++I)
+            QCOMPARE(Window().PageMemo(I)->font(), Shown);
+        const TTextFont& Stored = AppConfig->TextFont();
+        QCOMPARE(Stored.Name, Shown.family());
+        QCOMPARE(Stored.Size, 15);
+        QCOMPARE(Stored.Style, (TFontStyles{fsBold, fsUnderline}));
+
+        WhenModalOpen<QColorDialog>([](QColorDialog* Dialog) {
+            Dialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
+            static_cast<QDialog*>(Dialog)->accept();
+        });
+        Window().BgColorAction->trigger();
+        QCOMPARE(AppConfig->BgColor(), TStoredColor(0x332211));
+        for (int I = 0; I < Window().PageCount(); ++I)
+            QCOMPARE(Window().PageMemo(I)->palette().color(QPalette::Base), QColor(0x112233));
+
+        QVERIFY(Window().WordWrapAction->isChecked());
+        Window().WordWrapAction->trigger();
+        QVERIFY(!AppConfig->WordWrap());
+        Window().NewPageAction->trigger();
+        for (int I = 0; I < Window().PageCount(); ++I)
+            QVERIFY(!Window().PageMemo(I)->MemoWordWrap());
+
+        // Cancelled dialogs change nothing.
+        WhenModalOpen<QFontDialog>(
+            [](QFontDialog* Dialog) { static_cast<QDialog*>(Dialog)->reject(); });
+        Window().FontAction->trigger();
+        QCOMPARE(Window().MemoPanel->font(), Shown);
+    }
+
+    void StoredLookIsAppliedWithSystemColoursFromThePalette() {
+        TTextFont& Stored = AppConfig->TextFont();
+        Stored.Size = 20;
+        Stored.Style = {fsItalic};
+        Stored.Color = TStoredColor(0x0000FF);           // red
+        AppConfig->SetBgColor(TStoredColor(0xFF00000D)); // the highlight colour
+        AppConfig->SetWordWrap(false);
+        Window().ApplyEditorConfig();
+        TPadMemo& Editor = Memo();
+        QCOMPARE(Editor.font().pointSize(), 20);
+        QVERIFY(Editor.font().italic());
+        QCOMPARE(Editor.palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(Editor.palette().color(QPalette::Base),
+                 Window().palette().color(QPalette::Highlight));
+        QVERIFY(!Window().WordWrapAction->isChecked());
+        QVERIFY(!Editor.MemoWordWrap());
+
+        AppConfig->SetBgColor(StoredWindowColor);
+        Window().ApplyEditorConfig();
+        QCOMPARE(Editor.palette().color(QPalette::Base),
+                 QApplication::palette().color(QPalette::Base));
+    }
+
+    void EditActionsFollowTheFocusedEditor() {
+        Memo().setFocus();
+        QTRY_VERIFY(Memo().hasFocus());
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(!Window().UndoAction->isEnabled());
+        QVERIFY(!Window().CutAction->isEnabled());
+        QVERIFY(!Window().CopyAction->isEnabled());
+        QVERIFY(!Window().PasteAction->isEnabled());
+        QVERIFY(!Window().SelectAllAction->isEnabled());
+
+        QTest::keyClicks(&Memo(), QStringLiteral("abc"));
+        QVERIFY(Window().UndoAction->isEnabled());
+        QVERIFY(Window().SelectAllAction->isEnabled());
+        QVERIFY(!Window().CopyAction->isEnabled());
+        Window().SelectAllAction->trigger();
+        QVERIFY(Window().CutAction->isEnabled());
+        QVERIFY(Window().CopyAction->isEnabled());
+        Window().CopyAction->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+        QVERIFY(Window().PasteAction->isEnabled());
+        Window().CutAction->trigger();
+        QCOMPARE(Memo().Text(), QString());
+        QVERIFY(!Window().SelectAllAction->isEnabled());
+        Window().PasteAction->trigger();
+        Window().PasteAction->trigger();
+        QCOMPARE(Memo().Text(), QStringLiteral("abcabc"));
+        Window().UndoAction->trigger();
+        QCOMPARE(Memo().Text(), QStringLiteral("abc"));
+
+        // Focus elsewhere (the find dialog): nothing to act on.
+        Window().FindAction->trigger();
+        QTRY_COMPARE(QApplication::focusWidget(), Dialog<TFindDialog>()->FindEdit);
+        QVERIFY(!Window().PasteAction->isEnabled());
+        QVERIFY(!Window().SelectAllAction->isEnabled());
+        QVERIFY(!Window().UndoAction->isEnabled());
+    }
+};
+
+QTEST_MAIN(MainFrmEditingTest)
+#include "MainFrmEditingTest.moc"
