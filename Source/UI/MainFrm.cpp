@@ -6,6 +6,7 @@
 #include "AppUtils.h"
 #include "BackMainFrm.h"
 #include "BaseFrm.h"
+#include "ConfigFrm.h"
 #include "DataManager.h"
 #include "DesktopWindow.h"
 #include "EditorLook.h"
@@ -33,9 +34,9 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QMimeData>
 #include <QStringEncoder>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -309,6 +310,8 @@ void TMainForm::CreateTray() {
 void TMainForm::ConnectActions() {
     connect(ExitAction, &QAction::triggered, this, &TMainForm::ExitActionExecute);
     connect(ReadmeAction, &QAction::triggered, this, &TMainForm::ReadmeActionExecute);
+    connect(ConfigAction, &QAction::triggered, this, &TMainForm::ConfigActionExecute);
+    connect(InsertConfigAction, &QAction::triggered, this, &TMainForm::InsertConfigActionExecute);
     connect(HotKeyListAction, &QAction::triggered, this, [this] { ShowShortcutList(this); });
     connect(AboutAction, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     connect(HideAction, &QAction::triggered, this, &TMainForm::HideActionExecute);
@@ -576,6 +579,21 @@ void TMainForm::FormAfterMonitorDpiChanged() {
     if (isVisible() && IsNormalState(windowState()))
         SetWindowBounds(MapWindowBounds(AppConfig->MonitorBounds(), WorkArea(),
                                         AppConfig->WinBounds(), WindowBounds()));
+}
+
+// The hot key is off while the dialog may change it, and back on whatever happens.
+void TMainForm::ConfigActionExecute() {
+    EnableHotKeys(false);
+    const auto Restore = qScopeGuard([this] { EnableHotKeys(true); });
+    if (!ShowConfigDialog(this, TConfigForm::GeneralPage))
+        return;
+    if (!AppConfig->Save())
+        MsgBox(this, AppConfig->LastFileError(), mtError, {mbOK});
+    ApplySystemConfig();
+}
+
+void TMainForm::InsertConfigActionExecute() {
+    ShowConfigDialog(this, TConfigForm::InsertTextPage);
 }
 
 void TMainForm::ExitActionExecute() {

@@ -212,6 +212,9 @@ private:
     QObject FAppSignalContext;
 
     void ConnectEditingActions();
+    // The settings commands.
+    void ConfigActionExecute();
+    void InsertConfigActionExecute();
     void FindActionExecute();
     void FindNextActionExecute();
     void ReplaceActionExecute();
