@@ -3,6 +3,8 @@
 // to it being unmapped; then its CPU time while it sits hidden. Usage:
 //   HotKeyProbe [--rounds N] [--idle-seconds S] PROGRAM [ARGS...]
 // Prints "show_ms=<median> hide_ms=<median> idle_cpu_s=<float>" and ends the program again.
+#include "XcbProbe.h"
+
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -29,36 +31,10 @@ using TClock = std::chrono::steady_clock;
 
 xcb_connection_t* C;
 xcb_window_t Root;
-xcb_atom_t NameAtom, PidAtom, ActiveAtom;
-
-xcb_atom_t Atom(const char* Name) {
-    auto* Reply = xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, strlen(Name), Name), nullptr);
-    const xcb_atom_t Result = Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(Reply);
-    return Result;
-}
-
-std::string Property(xcb_window_t W, xcb_atom_t Prop) {
-    auto* Reply = xcb_get_property_reply(
-        C, xcb_get_property(C, 0, W, Prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
-    std::string Result;
-    if (Reply) {
-        Result.assign(static_cast<const char*>(xcb_get_property_value(Reply)),
-                      xcb_get_property_value_length(Reply));
-        free(Reply);
-    }
-    return Result;
-}
-
-bool Viewable(xcb_window_t W) {
-    auto* Reply = xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, W), nullptr);
-    const bool Result = Reply && Reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(Reply);
-    return Result;
-}
+xcb_atom_t ActiveAtom;
 
 xcb_window_t ActiveWindow() {
-    const std::string Value = Property(Root, ActiveAtom);
+    const std::string Value = Property(C, Root, ActiveAtom);
     xcb_window_t W = 0;
     if (Value.size() >= 4)
         memcpy(&W, Value.data(), 4);
@@ -66,35 +42,7 @@ xcb_window_t ActiveWindow() {
 }
 
 bool ShownAndActive(xcb_window_t W) {
-    return Viewable(W) && ActiveWindow() == W;
-}
-
-// The note window: a viewable window named "Notelark" of the process, wider than the tray icon.
-xcb_window_t FindWindow(xcb_window_t W, pid_t Pid, int Depth = 0) {
-    auto* Tree = xcb_query_tree_reply(C, xcb_query_tree(C, W), nullptr);
-    if (!Tree)
-        return 0;
-    const int N = xcb_query_tree_children_length(Tree);
-    std::vector<xcb_window_t> Children(xcb_query_tree_children(Tree),
-                                       xcb_query_tree_children(Tree) + N);
-    free(Tree);
-    for (xcb_window_t Child : Children) {
-        if (Property(Child, NameAtom) == "Notelark" && Viewable(Child)) {
-            const std::string PidBytes = Property(Child, PidAtom);
-            pid_t Owner = 0;
-            if (PidBytes.size() >= 4)
-                memcpy(&Owner, PidBytes.data(), 4);
-            auto* Geometry = xcb_get_geometry_reply(C, xcb_get_geometry(C, Child), nullptr);
-            const bool Wide = Geometry && Geometry->width > 100;
-            free(Geometry);
-            if (Owner == Pid && Wide)
-                return Child;
-        }
-        if (Depth < 3)
-            if (xcb_window_t Found = FindWindow(Child, Pid, Depth + 1))
-                return Found;
-    }
-    return 0;
+    return IsViewable(C, W) && ActiveWindow() == W;
 }
 
 // XTEST FakeInput, spoken directly: the development files of the extension's binding are not
@@ -195,9 +143,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
-    NameAtom = Atom("_NET_WM_NAME");
-    PidAtom = Atom("_NET_WM_PID");
-    ActiveAtom = Atom("_NET_ACTIVE_WINDOW");
+    ActiveAtom = Atom(C, "_NET_ACTIVE_WINDOW");
     xcb_key_symbols_t* Symbols = xcb_key_symbols_alloc(C);
     const xcb_keycode_t Alt = KeyCode(Symbols, XK_Alt_L), Z = KeyCode(Symbols, XK_z),
                         Escape = KeyCode(Symbols, XK_Escape);
@@ -209,7 +155,7 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     xcb_window_t W = 0;
-    WaitMs(TClock::now(), [&] { return (W = FindWindow(Root, Child)) != 0; });
+    WaitMs(TClock::now(), [&] { return (W = FindProgramWindow(C, Root, Child, 100)) != 0; });
     int Status = 0;
     if (!W || WaitMs(TClock::now(), [&] { return ShownAndActive(W); }) < 0) {
         fprintf(stderr, "the window never came up active\n");
@@ -222,7 +168,7 @@ int main(int argc, char** argv) {
     for (int Round = 0; Round < Rounds; ++Round) {
         auto Start = TClock::now();
         PressKeys({Escape});
-        Hide.push_back(WaitMs(Start, [&] { return !Viewable(W); }));
+        Hide.push_back(WaitMs(Start, [&] { return !IsViewable(C, W); }));
         // Let the window manager finish with the window before the next press.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Start = TClock::now();
@@ -239,7 +185,7 @@ int main(int argc, char** argv) {
     double IdleCpu = -1;
     if (Status == 0) {
         PressKeys({Escape});
-        WaitMs(TClock::now(), [&] { return !Viewable(W); });
+        WaitMs(TClock::now(), [&] { return !IsViewable(C, W); });
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const double Before = CpuSeconds(Child);
         std::this_thread::sleep_for(std::chrono::seconds(IdleSeconds));
