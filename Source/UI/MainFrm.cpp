@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -331,6 +332,8 @@ void TMainForm::ShowMainForm() {
 }
 
 void TMainForm::HideMainForm() {
+    // Minimising below reports a change of state, which must not hide the window once more.
+    const QScopedValueRollback Hiding(FHiding, true);
     SaveWindowBounds();
     const bool ToTray = HiddenWindowReachable();
     if (ToTray) {
@@ -422,7 +425,8 @@ void TMainForm::EnableHotKeys(bool Value) {
 }
 
 // The note font and background colour from AppConfig onto MemoPanel, whose font and colour every
-// editor takes.
+// editor takes. Left empty here: it is done with the font and colour commands' own conversion
+// of the stored values.
 void TMainForm::ApplyTextFontAndColor() {}
 
 TBoundsRect TMainForm::WorkArea() const {
@@ -530,7 +534,7 @@ void TMainForm::StayOnTopActionExecute() {
 void TMainForm::changeEvent(QEvent* Event) {
     QMainWindow::changeEvent(Event);
     // Minimising sends the window to the tray.
-    if (Event->type() == QEvent::WindowStateChange && isMinimized() &&
+    if (Event->type() == QEvent::WindowStateChange && isMinimized() && !FHiding &&
         !(static_cast<QWindowStateChangeEvent*>(Event)->oldState() & Qt::WindowMinimized))
         HideMainForm();
 }
