@@ -2,6 +2,8 @@
 // its resident memory once it has settled. Usage:
 //   StartupProbe [--settle-ms N] PROGRAM [ARGS...]
 // Prints "mapped_ms=<float> rss_kb=<int>" and ends the program again.
+#include "XcbProbe.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -17,57 +19,6 @@
 #include <vector>
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* C, const char* Name) {
-    auto* Reply = xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, strlen(Name), Name), nullptr);
-    const xcb_atom_t Result = Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(Reply);
-    return Result;
-}
-
-std::string Property(xcb_connection_t* C, xcb_window_t W, xcb_atom_t Prop) {
-    auto* Reply = xcb_get_property_reply(
-        C, xcb_get_property(C, 0, W, Prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
-    std::string Result;
-    if (Reply) {
-        Result.assign(static_cast<const char*>(xcb_get_property_value(Reply)),
-                      xcb_get_property_value_length(Reply));
-        free(Reply);
-    }
-    return Result;
-}
-
-bool IsViewable(xcb_connection_t* C, xcb_window_t W) {
-    auto* Reply = xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, W), nullptr);
-    const bool Result = Reply && Reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(Reply);
-    return Result;
-}
-
-// Depth-first search below W for a viewable window named Name that belongs to Pid.
-bool FindWindow(xcb_connection_t* C, xcb_window_t W, xcb_atom_t NameAtom, xcb_atom_t PidAtom,
-                const std::string& Name, pid_t Pid, int Depth = 0) {
-    auto* Tree = xcb_query_tree_reply(C, xcb_query_tree(C, W), nullptr);
-    if (!Tree)
-        return false;
-    const int N = xcb_query_tree_children_length(Tree);
-    std::vector<xcb_window_t> Children(xcb_query_tree_children(Tree),
-                                       xcb_query_tree_children(Tree) + N);
-    free(Tree);
-    for (xcb_window_t Child : Children) {
-        if (Property(C, Child, NameAtom) == Name) {
-            const std::string PidBytes = Property(C, Child, PidAtom);
-            pid_t Owner = 0;
-            if (PidBytes.size() >= 4)
-                memcpy(&Owner, PidBytes.data(), 4);
-            if (Owner == Pid && IsViewable(C, Child))
-                return true;
-        }
-        if (Depth < 3 && FindWindow(C, Child, NameAtom, PidAtom, Name, Pid, Depth + 1))
-            return true;
-    }
-    return false;
-}
 
 long RssKb(pid_t Pid) {
     std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
@@ -96,7 +47,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
-    const xcb_atom_t NameAtom = Atom(C, "_NET_WM_NAME"), PidAtom = Atom(C, "_NET_WM_PID");
 
     const auto Start = std::chrono::steady_clock::now();
     const pid_t Child = fork();
@@ -107,7 +57,7 @@ int main(int argc, char** argv) {
     const auto Deadline = Start + std::chrono::seconds(30);
     bool Found = false;
     while (!Found && std::chrono::steady_clock::now() < Deadline) {
-        Found = FindWindow(C, Root, NameAtom, PidAtom, "Notelark", Child);
+        Found = FindProgramWindow(C, Root, Child) != 0;
         if (!Found)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

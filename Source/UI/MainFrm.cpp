@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStringEncoder>
 #include <QStyle>
@@ -344,6 +345,8 @@ void TMainForm::ShowMainForm() {
 }
 
 void TMainForm::HideMainForm() {
+    // Minimising below reports a change of state, which must not hide the window once more.
+    const QScopedValueRollback Hiding(FHiding, true);
     SaveWindowBounds();
     const bool ToTray = HiddenWindowReachable();
     if (ToTray) {
@@ -434,8 +437,6 @@ void TMainForm::EnableHotKeys(bool Value) {
         SysHotKey->SetAllDisabled();
 }
 
-// The note font and background colour from AppConfig onto MemoPanel, whose font and colour every
-// editor takes.
 
 TBoundsRect TMainForm::WorkArea() const {
     return TBoundsRect::FromQRect(screen()->availableGeometry());
@@ -542,7 +543,7 @@ void TMainForm::StayOnTopActionExecute() {
 void TMainForm::changeEvent(QEvent* Event) {
     QMainWindow::changeEvent(Event);
     // Minimising sends the window to the tray.
-    if (Event->type() == QEvent::WindowStateChange && isMinimized() &&
+    if (Event->type() == QEvent::WindowStateChange && isMinimized() && !FHiding &&
         !(static_cast<QWindowStateChangeEvent*>(Event)->oldState() & Qt::WindowMinimized))
         HideMainForm();
 }
@@ -828,6 +829,8 @@ void TMainForm::ApplyEditorConfig() {
     SetAllWordWrap(AppConfig->WordWrap());
 }
 
+// The note font and background colour from AppConfig onto MemoPanel, whose font and colour every
+// editor takes (step of the settings applied at start).
 void TMainForm::ApplyTextFontAndColor() {
     const TTextFont& Stored = AppConfig->TextFont();
     SetMemoPanelFont(TextFontToQFont(Stored), StoredColorToQColor(Stored.Color, palette()));

@@ -162,6 +162,7 @@ private:
     // The native window whose screen changes are watched, and the screen it was last on.
     QPointer<QWindow> FWatchedWindow;
     QPointer<QScreen> FScreen;
+    bool FHiding = false;
 
     void CreatePresence();
     void ApplyConfig();

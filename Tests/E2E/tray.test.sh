@@ -1,5 +1,5 @@
-# A left click on the tray icon hides and shows the note window; the first hide to the tray
-# shows the balloon prompt once.
+# A left click on the tray icon hides and shows the note window; the close button hides it too;
+# the first hide to the tray shows the balloon prompt once.
 source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/window-lib.sh"
 nl_copy_program
@@ -35,6 +35,13 @@ balloon_shown() {
     done
     return 1
 }
+
+# The close button (MinOnClose on by default) only hides the window: no balloon yet.
+xdotool key alt+F4
+wait_for 10 nw_hidden || fail "the close button did not hide the window"
+balloon_shown && fail "the close button showed the balloon"
+click_tray_icon
+wait_for 10 nw_shown_and_active || fail "a click on the tray icon did not show the closed window"
 
 click_tray_icon
 wait_for 10 nw_hidden || fail "a click on the tray icon did not hide the window"
