@@ -2,6 +2,7 @@
 
 #include "Containers.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -29,11 +30,21 @@ QString UpperCaseKeepLength(QStringView S);
 int SearchInText(QStringView Text, int SelStart, int SelLength, TSearchOptions Options,
                  QStringView Pattern);
 
+// The same result found candidate by candidate: the definition SearchInText keeps to, with
+// SkipToWordStart moving a whole-word search from one word start to the next. Slow on long texts.
+int SearchInTextStepwise(QStringView Text, int SelStart, int SelLength, TSearchOptions Options,
+                         QStringView Pattern);
+
 // A and B equal, or equal in upper case without MatchCase.
 bool SameSearchText(QStringView A, QStringView B, bool MatchCase);
 
-// Text with every occurrence of Find replaced by Replace, scanning from the start, occurrences not
-// overlapping; without MatchCase they are found in upper case. Changed tells whether the result
-// differs from Text (it does not when every occurrence equals Replace exactly).
-QString ReplaceAllText(QStringView Text, QStringView Find, QStringView Replace, bool MatchCase,
-                       bool& Changed);
+// Every occurrence of Find in Text, scanning from the start, occurrences not overlapping (the
+// scan goes on behind each one); without MatchCase they are found in upper case.
+QList<qsizetype> FindAllText(QStringView Text, QStringView Find, bool MatchCase);
+// Whether replacing the occurrences Found (FindLength units each) by Replace changes Text: it
+// does not when every one of them equals Replace exactly.
+bool ReplaceChangesText(QStringView Text, const QList<qsizetype>& Found, qsizetype FindLength,
+                        QStringView Replace);
+// Text with the occurrences Found replaced by Replace.
+QString ReplaceFoundText(QStringView Text, const QList<qsizetype>& Found, qsizetype FindLength,
+                         QStringView Replace);

@@ -41,9 +41,13 @@
 #include <QStringEncoder>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 TMainForm* MainForm = nullptr;
 
@@ -781,16 +785,65 @@ void TMainForm::DoReplaceAll() {
     TPadMemo* Memo = ActiveMemo();
     if (!Memo)
         return;
-    bool Changed = false;
-    const QString NewText = ReplaceAllText(Memo->Text(), FFindText, FReplaceText,
-                                           FSearchOptions.Contains(soMatchCase), Changed);
-    if (!Changed) {
+    const QString Text = Memo->Text();
+    const QList<qsizetype> Found =
+        FindAllText(Text, FFindText, FSearchOptions.Contains(soMatchCase));
+    if (!ReplaceChangesText(Text, Found, FFindText.size(), FReplaceText)) {
         ShowNotFound();
         return;
     }
-    // Not undoable, as a new text never is; the page is saved with the next tick.
-    Memo->SetText(NewText);
+    // The whole text is new: not undoable, the caret at the start, and saved with the next tick.
+    if (CanReplaceInDocument(Memo, Text.size(), Found.size())) {
+        ReplaceInDocument(Memo, Text, Found);
+        Memo->Select(0, 0);
+    } else {
+        Memo->SetText(ReplaceFoundText(Text, Found, FFindText.size(), FReplaceText));
+    }
     Memo->SetModified(true);
+}
+
+// Setting a new text lays out the whole page again, a quarter of a second for five million
+// characters; a few thousand replacements made in the document itself cost a fraction of that.
+// Line breaks in the texts would join or split lines, which only a new text gets right.
+bool TMainForm::CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength,
+                                     qsizetype Count) const {
+    // About what one replacement costs against laying out one character.
+    constexpr qsizetype ReplacementCost = 80;
+    const auto HasBreak = [](const QString& S) {
+        return std::any_of(S.cbegin(), S.cend(), [](QChar C) {
+            return C == u'\r' || C == u'\n' || C == QChar::ParagraphSeparator || C == u'\uFDD0' ||
+                   C == u'\uFDD1';
+        });
+    };
+    return Memo->isVisible() && Count * ReplacementCost < TextLength && !HasBreak(FFindText) &&
+           !HasBreak(FReplaceText);
+}
+
+// The occurrences Found (CR LF positions of Text, none across a line break) replaced in the
+// document, as one edit without undo.
+void TMainForm::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
+                                  const QList<qsizetype>& Found) {
+    // A document position is the CR LF position less one for every line break before it.
+    QList<int> DocPositions;
+    DocPositions.reserve(Found.size());
+    qsizetype Counted = 0, Breaks = 0;
+    for (qsizetype At : Found) {
+        Breaks += QStringView(Text).sliced(Counted, At - Counted).count(u'\n');
+        Counted = At;
+        DocPositions.append(int(At - Breaks));
+    }
+    Memo->EnsureDocument();
+    QTextDocument* Document = Memo->document();
+    Document->setUndoRedoEnabled(false); // also empties the undo history
+    QTextCursor Cursor(Document);
+    Cursor.beginEditBlock();
+    for (qsizetype I = DocPositions.size() - 1; I >= 0; --I) {
+        Cursor.setPosition(DocPositions[I]);
+        Cursor.setPosition(DocPositions[I] + int(FFindText.size()), QTextCursor::KeepAnchor);
+        Cursor.insertText(FReplaceText);
+    }
+    Cursor.endEditBlock();
+    Document->setUndoRedoEnabled(true);
 }
 
 void TMainForm::ShowNotFound() {

@@ -227,6 +227,8 @@ private:
     void DoFind();
     void DoReplace();
     void DoReplaceAll();
+    bool CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength, qsizetype Count) const;
+    void ReplaceInDocument(TPadMemo* Memo, const QString& Text, const QList<qsizetype>& Found);
     void ShowNotFound();
     void FontActionExecute();
     void BgColorActionExecute();

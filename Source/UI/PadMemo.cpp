@@ -10,13 +10,31 @@
 #include <QScopedValueRollback>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
 // The document separates lines with U+2029; the program's text uses CR LF.
-QString ToCrLf(QString Text) {
-    return Text.replace(QChar::ParagraphSeparator, CrLf);
+// One pass of block copies: QString::replace takes several times as long on a large page.
+QString ToCrLf(const QString& Text) {
+    const QStringView View(Text);
+    const qsizetype Breaks = View.count(QChar::ParagraphSeparator);
+    if (Breaks == 0)
+        return Text;
+    QString Result(Text.size() + Breaks, Qt::Uninitialized);
+    QChar* Out = Result.data();
+    qsizetype Done = 0;
+    for (qsizetype At = View.indexOf(QChar::ParagraphSeparator); At >= 0;
+         At = View.indexOf(QChar::ParagraphSeparator, Done)) {
+        Out = std::copy(Text.constData() + Done, Text.constData() + At, Out);
+        *Out++ = u'\r';
+        *Out++ = u'\n';
+        Done = At + 1;
+    }
+    std::copy(Text.constData() + Done, Text.constData() + Text.size(), Out);
+    return Result;
 }
 
 // The characters the document turns into a line break when text is put in (a CR LF pair

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 const TSearchOptions Down{soDown};
@@ -63,13 +65,53 @@ TEST(TextSearch, SearchInTextFollowsTheCandidateRules) {
         {u"abc", -5, 0, Down, u"abc", 0},
     };
     for (const Case& C : Cases) {
-        EXPECT_EQ(SearchInText(QStringView(C.Text), C.SelStart, C.SelLength, C.Options,
-                               QStringView(C.Pattern)),
-                  C.Expected)
-            << QString::fromUtf16(C.Text).toStdString() << " / "
-            << QString::fromUtf16(C.Pattern).toStdString() << " from " << C.SelStart << ","
-            << C.SelLength << " options " << int(C.Options.Bits());
+        for (auto* Search : {&SearchInText, &SearchInTextStepwise})
+            EXPECT_EQ(Search(QStringView(C.Text), C.SelStart, C.SelLength, C.Options,
+                             QStringView(C.Pattern)),
+                      C.Expected)
+                << QString::fromUtf16(C.Text).toStdString() << " / "
+                << QString::fromUtf16(C.Pattern).toStdString() << " from " << C.SelStart << ","
+                << C.SelLength << " options " << int(C.Options.Bits())
+                << (Search == &SearchInText ? "" : " stepwise");
     }
+}
+
+// The fast search finds what the candidate-by-candidate definition finds, on short texts made
+// of letters in both cases, breaks of every kind and characters whose upper case is special.
+TEST(TextSearch, SearchInTextAgreesWithTheStepwiseDefinition) {
+    const char16_t Alphabet[] = u"aAbB _\r\n中ıßÄä\U00010428";
+    const qsizetype AlphabetSize = std::size(Alphabet) - 1;
+    std::mt19937 Random(20240601);
+    const auto RandomText = [&](int MaxLength) {
+        QString Text;
+        const int Length = int(Random() % (MaxLength + 1));
+        for (int I = 0; I < Length; ++I)
+            Text += QChar(Alphabet[Random() % AlphabetSize]);
+        return Text;
+    };
+    int Found = 0;
+    for (int Round = 0; Round < 3000; ++Round) {
+        const QString Text = RandomText(14);
+        // Patterns taken from the text find something more often than random ones.
+        QString Pattern = RandomText(3);
+        if (Round % 2 && Text.size() > 1) {
+            const int From = int(Random() % Text.size());
+            Pattern = Text.mid(From, 1 + Random() % 3);
+        }
+        for (int Bits = 0; Bits < 8; ++Bits) {
+            const TSearchOptions Options = *TSearchOptions::FromBits(Bits);
+            for (int SelStart = -1; SelStart <= Text.size() + 1; ++SelStart) {
+                const int SelLength = int(Random() % 3);
+                const int Expected =
+                    SearchInTextStepwise(Text, SelStart, SelLength, Options, Pattern);
+                Found += Expected > 0;
+                ASSERT_EQ(SearchInText(Text, SelStart, SelLength, Options, Pattern), Expected)
+                    << Text.toStdString() << " / " << Pattern.toStdString() << " from " << SelStart
+                    << "," << SelLength << " options " << Bits;
+            }
+        }
+    }
+    EXPECT_GT(Found, 10000); // the comparison was about matches, not only misses
 }
 
 TEST(TextSearch, IsWordBreakCharIsFalseOnlyForAsciiLettersAndDigits) {
@@ -115,12 +157,12 @@ TEST(TextSearch, ReplaceAllScansForwardWithoutOverlaps) {
         {u"", u"a", u"b", false, u"", false},
     };
     for (const Case& C : Cases) {
-        bool Changed = !C.Changed;
-        EXPECT_EQ(ReplaceAllText(QStringView(C.Text), QStringView(C.Find), QStringView(C.Replace),
-                                 C.MatchCase, Changed),
-                  QString::fromUtf16(C.Result))
-            << QString::fromUtf16(C.Text).toStdString();
-        EXPECT_EQ(Changed, C.Changed) << QString::fromUtf16(C.Text).toStdString();
+        const QStringView Text(C.Text), Find(C.Find), Replace(C.Replace);
+        const QList<qsizetype> Found = FindAllText(Text, Find, C.MatchCase);
+        EXPECT_EQ(ReplaceFoundText(Text, Found, Find.size(), Replace), QString::fromUtf16(C.Result))
+            << Text.toString().toStdString();
+        EXPECT_EQ(ReplaceChangesText(Text, Found, Find.size(), Replace), C.Changed)
+            << Text.toString().toStdString();
     }
 }
 

@@ -196,17 +196,36 @@ private Q_SLOTS:
         QCOMPARE(Memo().Text(), QStringLiteral("abc xy xy"));
     }
 
+    // A short page gets a new text; on a long one with few matches the document is edited in
+    // place. Either way the result is the same, and it cannot be undone.
+    void ReplaceAllSetsTheTextAndTheModificationFlag_data() {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<QString>("Find");
+        QTest::addColumn<QString>("Result");
+        QTest::newRow("new text") << QStringLiteral("xXx\r\nx\r\n") << QStringLiteral("x")
+                                  << QStringLiteral("yyy\r\ny\r\n");
+        const QString Dashes(400, QChar('-'));
+        QTest::newRow("in place") << QStringLiteral("abc\r\n%1\r\nxAbC\r\n中abc\r\n").arg(Dashes)
+                                  << QStringLiteral("abc")
+                                  << QStringLiteral("y\r\n%1\r\nxy\r\n中y\r\n").arg(Dashes);
+    }
     void ReplaceAllSetsTheTextAndTheModificationFlag() {
-        Memo().SetText(QStringLiteral("xXx\r\nx"));
-        QVERIFY(!Memo().Modified());
+        QFETCH(QString, Text);
+        QFETCH(QString, Find);
+        QFETCH(QString, Result);
+        Memo().SetText(Text.chopped(2));
+        Memo().Select(Text.size(), 0);
+        Memo().SetMemoSelText(QStringLiteral("\r\n"), true); // something to undo
+        Memo().SetModified(false);
         Window().ReplaceAction->trigger();
         auto* Replace = Dialog<TReplaceDialog>();
-        QTest::keyClicks(Replace->FindEdit, QStringLiteral("x"));
+        QTest::keyClicks(Replace->FindEdit, Find);
         QTest::keyClicks(Replace->ReplaceEdit, QStringLiteral("y"));
         QTest::mouseClick(Replace->ReplaceAllButton, Qt::LeftButton);
-        QCOMPARE(Memo().Text(), QStringLiteral("yyy\r\ny"));
+        QCOMPARE(Memo().Text(), Result);
         QVERIFY(Memo().Modified());
         QVERIFY(!Memo().CanUndo());
+        QCOMPARE(Selection(), qMakePair(0, 0));
 
         // Replacing every y by y changes nothing: not found, and the page stays unmodified.
         Memo().SetModified(false);
