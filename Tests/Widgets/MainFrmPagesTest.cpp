@@ -6,6 +6,7 @@
 #include "InputFrm.h"
 #include "LayerList.h"
 #include "MainFrm.h"
+#include "ModuleObjects.h"
 #include "ModalDialogs.h"
 #include "MsgBox.h"
 #include "PadMemo.h"
@@ -70,9 +71,7 @@ class MainFrmPagesTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TTestAppFolder> Folder;
-    std::unique_ptr<TExprParser> Parser;
-    std::unique_ptr<TDataManager> Store;
-    std::unique_ptr<TAppConfigMgr> Config;
+    std::unique_ptr<TModuleObjects> Modules;
     std::unique_ptr<TMainForm> Form;
 
     // A window over a program folder holding pages with these titles (texts "text i").
@@ -80,12 +79,7 @@ class MainFrmPagesTest : public QObject {
         Folder = std::make_unique<TTestAppFolder>();
         for (int I = 0; I < Titles.size(); ++I)
             WritePage(Folder->Path(), I, Titles[I], QStringLiteral("text %1").arg(I));
-        Parser = std::make_unique<TExprParser>();
-        SharedExprParser = Parser.get();
-        Store = std::make_unique<TDataManager>();
-        DataMgr = Store.get();
-        Config = std::make_unique<TAppConfigMgr>();
-        AppConfig = Config.get();
+        Modules = std::make_unique<TModuleObjects>();
         Form = std::make_unique<TMainForm>();
         Form->show();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
@@ -96,12 +90,7 @@ class MainFrmPagesTest : public QObject {
 private Q_SLOTS:
     void cleanup() {
         Form.reset();
-        AppConfig = nullptr;
-        Config.reset();
-        DataMgr = nullptr;
-        Store.reset();
-        SharedExprParser = nullptr;
-        Parser.reset();
+        Modules.reset();
         Folder.reset();
     }
 
