@@ -81,6 +81,23 @@ QStringList InPageForm(const QStringList& Lines, int PageIndex) {
     return PageLines(PageIndex, QString(), Lines);
 }
 
+// Title and text of a page file whose line breaks are all CR LF, as the store writes them,
+// taken from the decoded file without splitting it into lines. False for any other file.
+bool SplitStoredPage(const QString& Content, QString& Title, QString& Text) {
+    const QLatin1StringView CrLf("\r\n");
+    const qsizetype Breaks = Content.count(CrLf);
+    if (Content.count(u'\r') != Breaks || Content.count(u'\n') != Breaks || Breaks < 3)
+        return false;
+    const qsizetype TitleStart = Content.indexOf(CrLf) + 2;
+    const qsizetype TitleEnd = Content.indexOf(CrLf, TitleStart);
+    const qsizetype TextStart = Content.indexOf(CrLf, TitleEnd + 2) + 2;
+    Title = Content.mid(TitleStart, TitleEnd - TitleStart);
+    Text = Content.mid(TextStart);
+    if (!Text.isEmpty() && !Text.endsWith(CrLf))
+        Text += CrLf;
+    return true;
+}
+
 QString JoinText(const QStringList& Lines) {
     QString Text;
     for (const QString& Line : Lines) {
@@ -239,8 +256,14 @@ void TDataManager::GetPageList(TPageItems& List) const {
     TPageItems Items;
     Items.reserve(FFileNames.size());
     for (qsizetype I = 0; I < FFileNames.size(); ++I) {
-        const QStringList Lines = InPageForm(ReadPageLines(FFileNames.at(I)), int(I));
-        Items.append({int(I), FFileNames.at(I), Lines.at(1), JoinText(Lines.mid(3))});
+        const QString Content = DecodeTextFile(ReadFileBytes(FFileNames.at(I)));
+        TPageItem Item{int(I), FFileNames.at(I), QString(), QString()};
+        if (!SplitStoredPage(Content, Item.PageTitle, Item.PageText)) {
+            const QStringList Lines = InPageForm(SplitLines(Content), int(I));
+            Item.PageTitle = Lines.at(1);
+            Item.PageText = JoinText(Lines.mid(3));
+        }
+        Items.append(std::move(Item));
     }
     List = std::move(Items);
 }
