@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QTextBlock>
 
+#include "WidgetBenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -98,11 +100,5 @@ BENCHMARK(BM_TypeKeyIn5MBPage)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks<>(argc, argv);
 }

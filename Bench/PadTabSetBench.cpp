@@ -4,8 +4,10 @@
 #include "BaseFrm.h"
 #include "PadTabSet.h"
 
+#include "WidgetBenchMain.h"
 #include <QApplication>
 #include <QImage>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -87,12 +89,5 @@ BENCHMARK(BM_AddCaptions)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    TAppDataModule Module;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks<TAppDataModule>(argc, argv);
 }
