@@ -71,7 +71,9 @@ TBoundsRect DefaultWindowBounds(const TBoundsRect& WorkArea) {
 }
 
 TBoundsRect FitIntoWorkArea(const TBoundsRect& Bounds, const TBoundsRect& WorkArea) {
-    const qint64 W = qint64(Bounds.Right) - Bounds.Left, H = qint64(Bounds.Bottom) - Bounds.Top;
+    // A window larger than the work area would keep its title bar or its edges out of reach.
+    const qint64 W = std::min(qint64(Bounds.Right) - Bounds.Left, qint64(Width(WorkArea)));
+    const qint64 H = std::min(qint64(Bounds.Bottom) - Bounds.Top, qint64(Height(WorkArea)));
     qint64 Left = Bounds.Left, Top = Bounds.Top;
     if (Bounds.Left + W > WorkArea.Right)
         Left = WorkArea.Right - W;
@@ -84,9 +86,13 @@ TBoundsRect FitIntoWorkArea(const TBoundsRect& Bounds, const TBoundsRect& WorkAr
     return {Clamped(Left), Clamped(Top), Clamped(Left + W), Clamped(Top + H)};
 }
 
+TBoundsRect PlaceOnWorkArea(const TBoundsRect& WorkArea, const TBoundsRect& SavedMonitor,
+                            const TBoundsRect& SavedBounds, const TBoundsRect& Current) {
+    const TBoundsRect Mapped = MapWindowBounds(SavedMonitor, WorkArea, SavedBounds, Current);
+    return IsEmptyRect(WorkArea) ? Mapped : FitIntoWorkArea(Mapped, WorkArea);
+}
+
 TBoundsRect InitialWindowBounds(const TBoundsRect& WorkArea, const TBoundsRect& SavedMonitor,
                                 const TBoundsRect& SavedBounds) {
-    const TBoundsRect Mapped =
-        MapWindowBounds(SavedMonitor, WorkArea, SavedBounds, DefaultWindowBounds(WorkArea));
-    return FitIntoWorkArea(Mapped, WorkArea);
+    return PlaceOnWorkArea(WorkArea, SavedMonitor, SavedBounds, DefaultWindowBounds(WorkArea));
 }

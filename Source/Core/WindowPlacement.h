@@ -22,9 +22,14 @@ TBoundsRect MapWindowBounds(const TBoundsRect& SavedMonitor, const TBoundsRect& 
 // 800 x 600 in the bottom right corner of WorkArea: the place of a first start.
 TBoundsRect DefaultWindowBounds(const TBoundsRect& WorkArea);
 
-// Bounds moved, keeping their size, so that the window lies within WorkArea; where it is too
-// large for it, the left and top edges win.
+// Bounds moved, keeping their size, so that the window lies within WorkArea; a window larger
+// than WorkArea is cut to its size first.
 TBoundsRect FitIntoWorkArea(const TBoundsRect& Bounds, const TBoundsRect& WorkArea);
+
+// Where a shown window goes: the remembered bounds mapped onto WorkArea (Current when nothing
+// usable is remembered), then fully on WorkArea, whatever was stored.
+TBoundsRect PlaceOnWorkArea(const TBoundsRect& WorkArea, const TBoundsRect& SavedMonitor,
+                            const TBoundsRect& SavedBounds, const TBoundsRect& Current);
 
 // The bounds a normal (not maximised) window starts with: the remembered bounds mapped onto
 // WorkArea, or the default place when nothing is remembered, made fully visible.

@@ -4,18 +4,15 @@
 
 #include <QColor>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
 
 class QAction;
 class QFrame;
-class QKeyEvent;
 class QMenu;
-class QScreen;
 class QTimer;
-class QWindow;
-class TLayer;
+class TMainPages;
+class TMainPresence;
 class TLayerList;
 class TPadMemo;
 class TFindDialog;
@@ -23,10 +20,10 @@ class TPadTabSet;
 class TReplaceDialog;
 class TSearchDialog;
 class TSysHotKey;
-class TWindowBounds;
-struct TBoundsRect;
 
-// The note window: pages under a tab strip, the commands, the tray icon.
+// The note window: pages under a tab strip, the commands, the tray icon. It builds the window,
+// its commands and menus, and wires its parts: the pages (TMainPages), the window's presence on
+// the desktop (TMainPresence) and the editing commands.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -99,10 +96,11 @@ public:
     QAction* PopupPickMenuAction = nullptr;
 
     // The pages: caption i of the strip, layer i, the editor on it and stored page i are one page.
-    TPadTabSet* TabSet() const { return FTabSet; }
-    TPadMemo* ActiveMemo() const;
+    TMainPages* Pages() const { return FPages; }
+    TPadTabSet* TabSet() const;
+    TPadMemo* ActiveMemo();
     int PageCount() const;
-    TPadMemo* PageMemo(int Index) const;
+    TPadMemo* PageMemo(int Index);
     void SaveModifiedPages();
     void InitAllMargins();
     void SetAllWordWrap(bool Value);
@@ -112,80 +110,25 @@ protected:
     void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     // Last search (find and replace dialogs).
     QString FFindText;
     QString FReplaceText;
-    TPadTabSet* FTabSet = nullptr;
-    // A page that could not be saved is reported once, not on every tick of the save timer.
-    bool FSaveErrorShown = false;
+    TMainPages* FPages = nullptr;
+    TMainPresence* FPresence = nullptr;
 
     void FormCreate();
-    void CreateTabSet();
-    void LoadPages();
-    void AddPageView(const QString& PageTitle, const QString& PageText, bool Select = true);
-    // The editor of page Index if it has been built, else null.
-    TPadMemo* ExistingPageMemo(int Index) const;
-    TPadMemo* EnsurePageMemo(TLayer* Layer) const;
-    void CreatePage(const QString& PageTitle, const QString& PageText);
-    void AddDefaultPage();
-    void RemovePageView(int PageIndex);
-    void RemovePageAt(int PageIndex, bool RemoveToRecycle);
-    bool FormKeyDown(const QKeyEvent* Event);
-    void TabSetClick();
-    void TabSetDblClick();
-    void TabSetTabMoved(int OldTabIndex, int NewTabIndex);
-    void NextPageActionExecute();
-    void PrevPageActionExecute();
-    void NewPageActionExecute();
-    void DeletePageActionExecute();
-    void ChgPageTitleActionExecute();
-    void PopupPickMenuActionExecute();
-
     void CreatePanels();
+    // The command table and the menus (in their own file).
     void CreateActions();
     void CreateMenus();
-    void CreateTray();
     void ConnectActions();
-    void UpdateTrayMenu();
+    void ApplyConfig();
 
     void ExitActionExecute();
     void ReadmeActionExecute();
-    void HideActionExecute();
-    void TrayPopShowMainFormItemClick();
     void SaveTimerTimer();
-
-    // ---- window, tray and placement ----
-    TWindowBounds* FWindowBounds = nullptr;
-    // The native window whose screen changes are watched, and the screen it was last on.
-    QPointer<QWindow> FWatchedWindow;
-    QPointer<QScreen> FScreen;
-    bool FHiding = false;
-
-    void CreatePresence();
-    void ApplyConfig();
-    void ApplyRunOnStartup();
-    void ApplyHotKey();
-    void ApplyTextFontAndColor();
-    void InitWindowBounds();
-    void SaveWindowBounds();
-    void RestorePageIndex();
-    void SavePageIndex();
-    TBoundsRect WorkArea() const;
-    TBoundsRect WindowBounds();
-    void SetWindowBounds(const TBoundsRect& Bounds);
-    bool HiddenWindowReachable() const;
-    void ToggleMainForm();
-    void TrayIconActivated(QSystemTrayIcon::ActivationReason Reason);
-    void TrayIconMouseDown();
-    void TrayIconDblClick();
-    void StayOnTopActionExecute();
-    void WatchScreen();
-    void ScreenChanged(QScreen* NewScreen);
-    void FormBeforeMonitorDpiChanged();
-    void FormAfterMonitorDpiChanged();
     // ---- editing commands ----
 public:
     // The note font with its colour, and the background colour: every editor takes them from
@@ -234,6 +177,7 @@ private:
     void BgColorActionExecute();
     void WordWrapActionExecute();
     void UpdateMemoPanelPalette();
+    void ApplyTextFontAndColor();
     void LoadFromFileActionExecute();
     void SaveToFileActionExecute();
     // Asks for a text file to open or to save to; empty when cancelled.

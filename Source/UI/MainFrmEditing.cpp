@@ -10,6 +10,7 @@
 #include "EditorLook.h"
 #include "ExprParser.h"
 #include "FindReplaceFrm.h"
+#include "MainFrmPages.h"
 #include "MsgBox.h"
 #include "PadMemo.h"
 #include "PadTabSet.h"
@@ -362,7 +363,7 @@ void TMainForm::LoadFromFileActionExecute() {
 
 // The page is created and stored before the file is read: when reading fails it stays, empty.
 void TMainForm::LoadFileAsNewPage(const QString& FileName) {
-    NewPageActionExecute();
+    FPages->NewPageActionExecute();
     TPadMemo* Memo = ActiveMemo();
     if (!Memo)
         return;

@@ -218,6 +218,13 @@ int TMemo::CrLfPos(int DocPos) const {
 }
 
 void TMemo::keyPressEvent(QKeyEvent* Event) {
+    // A key held with Alt is a command (a menu, a page key), never text. Alt with Ctrl is left
+    // alone: some layouts type characters that way.
+    const Qt::KeyboardModifiers Mods = Event->modifiers();
+    if ((Mods & Qt::AltModifier) && !(Mods & Qt::ControlModifier) && !Event->text().isEmpty()) {
+        Event->ignore();
+        return;
+    }
     // Shift+Enter would put a U+2028 line separator into the text, which looks like a line
     // break but is none in the page file: make it a plain Enter.
     if (IsEnterKey(Event->key()) && (Event->modifiers() & Qt::ShiftModifier)) {

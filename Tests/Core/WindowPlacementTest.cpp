@@ -113,7 +113,7 @@ TEST(WindowPlacement, InitialBoundsLieWithinTheWorkArea) {
          {0, 0, 640, 480},
          {},
          {},
-         {0, 0, 800, 600}},
+         {0, 0, 640, 480}},
         {"remembered, same work area", FullHd, FullHd, {100, 100, 900, 700}, {100, 100, 900, 700}},
         {"remembered, smaller work area", Small, FullHd, {100, 100, 900, 700}, {67, 65, 600, 458}},
         {"partly right of the work area",
@@ -127,14 +127,45 @@ TEST(WindowPlacement, InitialBoundsLieWithinTheWorkArea) {
          FullHd,
          {-300, 900, 500, 1500},
          {0, 440, 800, 1040}},
-        {"taller than it: the top edge wins",
+        {"taller than it: cut to its height",
          FullHd,
          FullHd,
          {100, -100, 900, 1200},
-         {100, 0, 900, 1300}},
+         {100, 0, 900, 1040}},
+        {"stored larger than the work area it was stored with",
+         {0, 0, 1280, 800},
+         {0, 0, 640, 400},
+         {-119, -180, 1279, 795},
+         {0, 0, 1280, 800}},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(Str(InitialWindowBounds(C.WorkArea, C.SavedMonitor, C.SavedBounds)),
                   Str(C.Expected))
             << C.What;
+}
+
+// A 2560 x 1600 screen with a 40-pixel panel at the bottom, seen at several scale factors: Qt
+// measures it in scaled pixels, so the work area shrinks as the scale grows. Whatever scale the
+// placement was recorded at, the window comes back whole on the work area of any other.
+TEST(WindowPlacement, PlacementRecordedAtOneScaleFitsAnother) {
+    const auto AreaAt = [](double Scale) {
+        return TBoundsRect{0, 0, int(2560 / Scale), int((1600 - 40) / Scale)};
+    };
+    const double Scales[] = {1.0, 1.5, 2.0, 3.0};
+    for (double Saved : Scales) {
+        const TBoundsRect SavedArea = AreaAt(Saved);
+        // The first start's place, then a window dragged half off the bottom right corner.
+        const TBoundsRect First = InitialWindowBounds(SavedArea, {}, {});
+        const TBoundsRect Dragged{SavedArea.Right - 300, SavedArea.Bottom - 200,
+                                  SavedArea.Right + 500, SavedArea.Bottom + 400};
+        for (const TBoundsRect& Stored : {First, Dragged}) {
+            for (double Shown : Scales) {
+                const TBoundsRect Area = AreaAt(Shown);
+                const TBoundsRect R = PlaceOnWorkArea(Area, SavedArea, Stored, First);
+                EXPECT_TRUE(R.Left >= Area.Left && R.Top >= Area.Top && R.Right <= Area.Right &&
+                            R.Bottom <= Area.Bottom && !IsEmptyRect(R))
+                    << "recorded at " << Saved << ", shown at " << Shown << ": " << Str(R);
+            }
+        }
+    }
 }

@@ -6,8 +6,8 @@
 #include "InputFrm.h"
 #include "LayerList.h"
 #include "MainFrm.h"
-#include "ModuleObjects.h"
 #include "ModalDialogs.h"
+#include "ModuleObjects.h"
 #include "MsgBox.h"
 #include "PadMemo.h"
 #include "PadMemoCalc.h"
@@ -150,11 +150,56 @@ private Q_SLOTS:
             Titles << QString::number(I);
         Open(Titles);
         Tabs()->SetTabIndex(Start);
-        Form->ActiveMemo()->setFocus();
-        QTest::keyClick(Form->ActiveMemo(), Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
-        QTEST(Tabs()->TabIndex(), "Expected");
-        QCOMPARE(Form->LayerList->LayerIndex(), Tabs()->TabIndex());
-        QVERIFY(Form->ActiveMemo()->isVisible());
+        // Keys go where the user's keyboard is, as on the desktop.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Key),
+                        Qt::KeyboardModifiers(Modifiers));
+        QFETCH(int, Expected);
+        QCOMPARE(Tabs()->TabIndex(), Expected);
+        // The shown page, built on this first visit, has the keyboard; typing lands there and
+        // the key itself typed nothing into the page left.
+        auto* Focused = qobject_cast<TPadMemo*>(QApplication::focusWidget());
+        QVERIFY(Focused && Focused->isVisible());
+        QTest::keyClicks(Focused, "x");
+        QVERIFY(Form->PageMemo(Expected)->Text().contains("x"));
+        if (Start != Expected)
+            QCOMPARE(Form->PageMemo(Start)->Text(), QStringLiteral("text %1\r\n").arg(Start));
+    }
+
+    // Every way of reaching a page never shown before gives its editor the keyboard.
+    void FirstVisitTakesTheKeyboard_data() {
+        QTest::addColumn<QString>("Way");
+        QTest::addColumn<int>("Expected");
+        QTest::newRow("next page") << "next" << 1;
+        QTest::newRow("previous page") << "previous" << 3;
+        QTest::newRow("click on its tab") << "click" << 2;
+        QTest::newRow("page shown after a delete") << "delete" << 0;
+        QTest::newRow("back after a new page") << "new" << 3;
+    }
+    void FirstVisitTakesTheKeyboard() {
+        Open({"p0", "p1", "p2", "p3"});
+        QFETCH(QString, Way);
+        if (Way == "next") {
+            Form->NextPageAction->trigger();
+        } else if (Way == "previous") {
+            Form->PrevPageAction->trigger();
+        } else if (Way == "click") {
+            QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->ItemRect(2).center());
+        } else if (Way == "delete") {
+            AnswerMsgBox(mrYes);
+            Form->DeletePageAction->trigger();
+        } else if (Way == "new") {
+            Form->NewPageAction->trigger();
+            Form->PrevPageAction->trigger();
+        }
+        QFETCH(int, Expected);
+        QCOMPARE(Tabs()->TabIndex(), Expected);
+        // The window is active again once the delete question has gone (the offscreen platform
+        // has no window manager to do it).
+        Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QCOMPARE(QApplication::focusWidget(), Form->PageMemo(Expected));
+        QTest::keyClicks(QApplication::focusWidget(), "typed");
+        QVERIFY(Form->PageMemo(Expected)->Text().startsWith("typed"));
     }
 
     void TimerSavesOnlyModifiedPages() {

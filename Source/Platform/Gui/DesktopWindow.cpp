@@ -94,6 +94,18 @@ bool RequestFrameExtents(xcb_connection_t* C, xcb_window_t W, xcb_atom_t Extents
     return false;
 }
 
+// The window manager measures in the screen's pixels, Qt's geometry in scaled ones: under a scale
+// factor the two differ, and every rectangle of the window is kept in Qt's.
+QMargins ToLogicalPixels(const QMargins& Device, qreal Ratio) {
+    if (Ratio <= 0 || Ratio == 1)
+        return Device;
+    const auto Scaled = [Ratio](int V) {
+        return qRound(V / Ratio);
+    };
+    return {Scaled(Device.left()), Scaled(Device.top()), Scaled(Device.right()),
+            Scaled(Device.bottom())};
+}
+
 } // namespace
 
 bool IsNormalState(Qt::WindowStates States) {
@@ -126,10 +138,9 @@ std::optional<QMargins> QueryFrameMargins(QWidget* Window) {
         return std::nullopt;
     const auto W = xcb_window_t(Window->winId());
     QMargins Result;
-    if (ReadFrameExtents(C, W, Extents, Result))
-        return Result;
-    if (!Window->isVisible() && RequestFrameExtents(C, W, Extents, Result))
-        return Result;
+    if (ReadFrameExtents(C, W, Extents, Result) ||
+        (!Window->isVisible() && RequestFrameExtents(C, W, Extents, Result)))
+        return ToLogicalPixels(Result, Window->devicePixelRatioF());
     return std::nullopt;
 }
 

@@ -1,0 +1,342 @@
+#include "MainFrmPages.h"
+
+#include "AppConfigMgr.h"
+#include "AppExceptions.h"
+#include "AppUtils.h"
+#include "BackMainFrm.h"
+#include "DataManager.h"
+#include "InputFrm.h"
+#include "LayerList.h"
+#include "MsgBox.h"
+#include "PadMemo.h"
+#include "PadTabSet.h"
+#include "ShellUtils.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+
+namespace {
+
+// A page's layer: its editor once built, and until then the text the store gave for it.
+class TPageLayer : public TLayer {
+public:
+    using TLayer::TLayer;
+    TPadMemo* Memo = nullptr;
+    QString PendingText;
+};
+
+TPageLayer* PageLayer(TLayer* Layer) {
+    return static_cast<TPageLayer*>(Layer);
+}
+
+} // namespace
+
+TMainPages::TMainPages(QWidget* Window, QWidget* TabSetPanel, TLayerList* Layers,
+                       QMenu* TabSetPopupMenu)
+    : QObject(Window), FWindow(Window), FLayers(Layers) {
+    CreateTabSet(TabSetPanel, TabSetPopupMenu);
+}
+
+void TMainPages::CreateTabSet(QWidget* Panel, QMenu* PopupMenu) {
+    FTabSet = new TPadTabSet(Panel);
+    FTabSet->setObjectName(QStringLiteral("TabSet"));
+    Panel->layout()->addWidget(FTabSet);
+    FTabSet->SetPopupMenu(PopupMenu);
+    FTabSet->OnClick = [this](QObject*) {
+        TabSetClick();
+    };
+    FTabSet->OnDblClick = [this](QObject*) {
+        TabSetDblClick();
+    };
+    FTabSet->OnTabMoved = [this](QObject*, int Old, int New) {
+        TabSetTabMoved(Old, New);
+    };
+}
+
+int TMainPages::PageCount() const {
+    return FLayers->LayerCount();
+}
+
+int TMainPages::PageIndex() const {
+    return FTabSet->TabIndex();
+}
+
+TPadMemo* TMainPages::ActiveMemo() {
+    TLayer* Layer = FLayers->ActiveLayer();
+    return Layer ? EnsureMemo(Layer) : nullptr;
+}
+
+TPadMemo* TMainPages::PageMemo(int Index) {
+    Q_ASSERT(Index >= 0 && Index < PageCount());
+    return EnsureMemo(FLayers->GetLayer(Index));
+}
+
+TPadMemo* TMainPages::ExistingPageMemo(int Index) const {
+    return PageLayer(FLayers->GetLayer(Index))->Memo;
+}
+
+TPadMemo* TMainPages::EnsureMemo(TLayer* Layer) {
+    TPageLayer* Page = PageLayer(Layer);
+    if (Page->Memo)
+        return Page->Memo;
+    auto* Memo = new TPadMemo(Page);
+    Memo->SetMemoWordWrap(FWordWrap);
+    Memo->SetText(Page->PendingText);
+    Page->PendingText.clear();
+    Memo->SetModified(false);
+    Memo->InitMargins();
+    Memo->show();
+    Page->Memo = Memo;
+    return Memo;
+}
+
+void TMainPages::LoadPages() {
+    TPageItems Pages;
+    DataMgr->GetPageList(Pages);
+    // Selecting each page as it comes would build its editor; the first one is selected below.
+    for (const TPageItem& Item : Pages)
+        AddPageView(Item.PageTitle, Item.PageText, false);
+    if (FTabSet->Tabs().Count() == 0)
+        AddDefaultPage();
+    SelectPage(0);
+}
+
+void TMainPages::AddPageView(const QString& PageTitle, const QString& PageText, bool Select) {
+    FTabSet->Tabs().Add(PageTitle);
+    auto* Layer = new TPageLayer;
+    Layer->PendingText = PageText;
+    Layer->SetLayerList(FLayers);
+    if (Select)
+        SelectPage(FTabSet->Tabs().Count() - 1);
+}
+
+void TMainPages::CreatePage(const QString& PageTitle, const QString& PageText) {
+    // The store first: a page whose file cannot be created never shows up as a tab whose
+    // text would then have nowhere to go.
+    DataMgr->AddPage(PageTitle);
+    AddPageView(PageTitle, PageText);
+}
+
+void TMainPages::AddDefaultPage() {
+    CreatePage(QStringLiteral("默认页"), QString());
+}
+
+void TMainPages::SelectPage(int Index) {
+    if (Index < 0 || Index >= FTabSet->Tabs().Count())
+        return;
+    if (Index == FTabSet->TabIndex())
+        TabSetClick();
+    else
+        FTabSet->SetTabIndex(Index); // raises OnClick
+}
+
+void TMainPages::TabSetClick() {
+    const int Index = FTabSet->TabIndex();
+    if (Index < 0 || Index >= PageCount()) {
+        FLayers->SetLayerIndex(Index);
+        return;
+    }
+    // Built before its layer is activated, so that the activation focuses it.
+    TPadMemo* Memo = EnsureMemo(FLayers->GetLayer(Index));
+    FLayers->SetLayerIndex(Index);
+    Memo->InitMargins();
+    // The layer may have been the active one already (a new page is active from the start):
+    // the editor still gets the keyboard.
+    FocusActiveMemo();
+}
+
+void TMainPages::FocusActiveMemo() {
+    if (TPadMemo* Memo = ActiveMemo())
+        Memo->setFocus(Qt::OtherFocusReason);
+}
+
+QString TMainPages::WriteModifiedPages() {
+    QString Failure;
+    for (int I = 0; I < PageCount(); ++I) {
+        TPadMemo* Memo = ExistingPageMemo(I);
+        if (!Memo || !Memo->Modified())
+            continue;
+        try {
+            DataMgr->UpdatePage(I, FTabSet->Tabs()[I], Memo->Text());
+            Memo->SetModified(false);
+        } catch (const EException& E) {
+            // The page keeps its flag and is tried again on the next tick.
+            if (Failure.isEmpty())
+                Failure = E.Message();
+        }
+    }
+    return Failure;
+}
+
+void TMainPages::SaveModifiedPages() {
+    const QString Failure = WriteModifiedPages();
+    if (Failure.isEmpty()) {
+        FSaveErrorShown = false;
+    } else if (!FSaveErrorShown) {
+        FSaveErrorShown = true;
+        throw EFileError(Failure);
+    }
+}
+
+QList<QPair<QString, QString>> TMainPages::UnsavedPages() {
+    QList<QPair<QString, QString>> Pages;
+    for (int I = 0; I < PageCount(); ++I)
+        if (TPadMemo* Memo = ExistingPageMemo(I); Memo && Memo->Modified())
+            Pages.append({FTabSet->Tabs()[I], Memo->Text()});
+    return Pages;
+}
+
+// Editors not built yet take the current state when they are built.
+void TMainPages::InitAllMargins() {
+    for (int I = 0; I < PageCount(); ++I)
+        if (TPadMemo* Memo = ExistingPageMemo(I))
+            Memo->InitMargins();
+}
+
+void TMainPages::SetAllWordWrap(bool Value) {
+    FWordWrap = Value;
+    for (int I = 0; I < PageCount(); ++I)
+        if (TPadMemo* Memo = ExistingPageMemo(I))
+            Memo->SetMemoWordWrap(Value);
+}
+
+void TMainPages::NextPageActionExecute() {
+    const int Count = FTabSet->Tabs().Count();
+    if (Count > 0)
+        SelectPage(FTabSet->TabIndex() < Count - 1 ? FTabSet->TabIndex() + 1 : 0);
+}
+
+void TMainPages::PrevPageActionExecute() {
+    const int Count = FTabSet->Tabs().Count();
+    if (Count > 0)
+        SelectPage(FTabSet->TabIndex() > 0 ? FTabSet->TabIndex() - 1 : Count - 1);
+}
+
+// The page keys: only with exactly Alt held (no Shift, no Ctrl, no mouse button).
+bool TMainPages::FormKeyDown(const QKeyEvent* Event) {
+    const int Count = FTabSet->Tabs().Count();
+    if (Count == 0 || Event->modifiers() != Qt::AltModifier ||
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        return false;
+    const int Index = FTabSet->TabIndex();
+    int NewIndex = -1;
+    switch (Event->key()) {
+    case Qt::Key_End:
+        NewIndex = Count - 1;
+        break;
+    case Qt::Key_Home:
+        NewIndex = 0;
+        break;
+    case Qt::Key_Left:
+        NewIndex = Index > 0 ? Index - 1 : Count - 1;
+        break;
+    case Qt::Key_Right:
+        NewIndex = Index < Count - 1 ? Index + 1 : 0;
+        break;
+    case Qt::Key_0:
+        NewIndex = 9;
+        break;
+    default:
+        if (Event->key() >= Qt::Key_1 && Event->key() <= Qt::Key_9)
+            NewIndex = Event->key() - Qt::Key_1;
+        break;
+    }
+    if (NewIndex < 0 || NewIndex >= Count)
+        return false;
+    SelectPage(NewIndex);
+    return true;
+}
+
+// ---- page commands ----
+
+void TMainPages::RemovePageView(int PageIndex) {
+    if (PageIndex < 0 || PageIndex >= FTabSet->Tabs().Count())
+        return;
+    delete FLayers->GetLayer(PageIndex);
+    // Deleting the selected caption raises OnClick, which activates the page now selected.
+    FTabSet->Tabs().Delete(PageIndex);
+}
+
+void TMainPages::RemovePageAt(int PageIndex, bool RemoveToRecycle) {
+    RemovePageView(PageIndex);
+    DataMgr->RemovePage(PageIndex, RemoveToRecycle);
+}
+
+void TMainPages::NewPageActionExecute() {
+    const QString Base = QStringLiteral("新建页");
+    QString Title = Base;
+    const QStringList Captions = FTabSet->Tabs().Strings();
+    for (int N = 1; Captions.contains(Title); ++N)
+        Title = QStringLiteral("%1(%2)").arg(Base).arg(N);
+    CreatePage(Title, QString());
+}
+
+void TMainPages::DeletePageActionExecute() {
+    const int Index = FTabSet->TabIndex();
+    if (Index < 0)
+        return;
+    TPadMemo* Memo = ActiveMemo();
+    const bool HasText = Memo && Memo->TextLength() > 0;
+    const bool ShiftDown = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    const bool ToRecycle = !ShiftDown && HasText;
+    if (HasText) {
+        const QString Question =
+            QStringLiteral("确实删除页面 “%1” 吗？").arg(FTabSet->Tabs()[Index]);
+        if (MsgBox(FWindow, Question, mtConfirmation, {mbYes, mbNo}) != mrYes)
+            return;
+    }
+    RemovePageAt(FTabSet->TabIndex(), ToRecycle);
+    if (FTabSet->Tabs().Count() == 0)
+        AddDefaultPage();
+    FocusActiveMemo();
+}
+
+void TMainPages::ChgPageTitleActionExecute() {
+    const int Index = FTabSet->TabIndex();
+    if (Index < 0)
+        return;
+    QString Value = FTabSet->Tabs()[Index];
+    if (!ShowInputDialog(FWindow, QStringLiteral("修改页面标题"), QStringLiteral("标题:"), Value,
+                         false, false))
+        return;
+    DataMgr->RenamePage(Index, Value);
+    FTabSet->Tabs().Put(Index, Value);
+}
+
+void TMainPages::PopupPickMenuActionExecute() {
+    FTabSet->PopupPickMenu();
+}
+
+void TMainPages::TabSetDblClick() {
+    QPoint Pos;
+    GetMousePos(Pos);
+    const int Index = FTabSet->ItemAtPos(FTabSet->mapFromGlobal(Pos));
+    if (Index < 0 || Index >= FTabSet->Tabs().Count()) {
+        NewPageActionExecute();
+        return;
+    }
+    switch (AppConfig->DblClickTitleActionType()) {
+    case dctDeletePage:
+        DeletePageActionExecute();
+        break;
+    case dctChgPageTitle:
+        ChgPageTitleActionExecute();
+        break;
+    case dctNoAction:
+        break;
+    }
+}
+
+void TMainPages::TabSetTabMoved(int OldTabIndex, int NewTabIndex) {
+    FLayers->GetLayer(OldTabIndex)->SetLayerIndex(NewTabIndex);
+    try {
+        DataMgr->MovePage(OldTabIndex, NewTabIndex);
+    } catch (const EException& E) {
+        // The store has moved its entry all the same; let the strip move its caption too, so
+        // that tabs, layers and stored pages stay in step, and report the error afterwards.
+        QMetaObject::invokeMethod(
+            this, [Message = E.Message()] { TApplication::ShowException(Message); },
+            Qt::QueuedConnection);
+    }
+}

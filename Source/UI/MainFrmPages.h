@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+class QKeyEvent;
+class QMenu;
+class QWidget;
+class TLayer;
+class TLayerList;
+class TPadMemo;
+class TPadTabSet;
+
+// The pages of the note window. Caption i of the tab strip, layer i of the layer list, the editor
+// on that layer and page i of the store are one page, and this class keeps the four in step: it
+// builds the pages at start, creates, deletes, renames, reorders and selects them, hands edited
+// text to the store, and handles the page keys.
+//
+// Editors are built when their page is first selected or used, so a start with hundreds of pages
+// costs one editor; until then the page's text waits on its layer. Selecting a page always goes
+// through ActivatePage, which builds the editor before its layer becomes the active one, so the
+// keyboard lands in the editor that is shown.
+class TMainPages : public QObject {
+    Q_OBJECT
+public:
+    // Window: the owner of the page dialogs and of the keyboard focus; the strip is created in
+    // TabSetPanel, the layers are added to Layers.
+    TMainPages(QWidget* Window, QWidget* TabSetPanel, TLayerList* Layers, QMenu* TabSetPopupMenu);
+
+    TPadTabSet* TabSet() const { return FTabSet; }
+    int PageCount() const;
+    // The editor of the selected page (built if need be); null when no page is selected.
+    TPadMemo* ActiveMemo();
+    // The editor of page Index, built if need be; Index must be a page.
+    TPadMemo* PageMemo(int Index);
+
+    // Builds the pages from the store; an empty store gets the default page. Selects page 0.
+    void LoadPages();
+    // A new last page, stored first and then shown, selected and focused.
+    void CreatePage(const QString& PageTitle, const QString& PageText);
+    // Hands every modified editor's text to the store. A page that cannot be written keeps its
+    // flag for the next try; the first failure is thrown, once, until a save succeeds again.
+    void SaveModifiedPages();
+    // The title and text of every page whose edits are not in the store yet, in page order.
+    QList<QPair<QString, QString>> UnsavedPages();
+
+    void InitAllMargins();
+    void SetAllWordWrap(bool Value);
+
+    // Selects page Index (ignored outside the pages) and gives its editor the keyboard.
+    void SelectPage(int Index);
+    int PageIndex() const;
+    // Gives the selected page's editor the keyboard.
+    void FocusActiveMemo();
+
+    // The page keys of the window (Alt+digit, Alt+arrows, Alt+Home/End): true when the key
+    // selected a page. The key still goes on to the focused control.
+    bool FormKeyDown(const QKeyEvent* Event);
+
+    // The page commands.
+    void NextPageActionExecute();
+    void PrevPageActionExecute();
+    void NewPageActionExecute();
+    void DeletePageActionExecute();
+    void ChgPageTitleActionExecute();
+    void PopupPickMenuActionExecute();
+
+private:
+    QWidget* FWindow;
+    TLayerList* FLayers;
+    TPadTabSet* FTabSet = nullptr;
+    bool FWordWrap = true;
+    // A page that could not be saved is reported once, not on every tick of the save timer.
+    bool FSaveErrorShown = false;
+
+    void CreateTabSet(QWidget* Panel, QMenu* PopupMenu);
+    void AddPageView(const QString& PageTitle, const QString& PageText, bool Select = true);
+    void AddDefaultPage();
+    TPadMemo* EnsureMemo(TLayer* Layer);
+    // The editor of page Index if it has been built, else null.
+    TPadMemo* ExistingPageMemo(int Index) const;
+    void RemovePageView(int PageIndex);
+    void RemovePageAt(int PageIndex, bool RemoveToRecycle);
+    // The one place where a page becomes the active one: the strip's selection changed.
+    void TabSetClick();
+    void TabSetDblClick();
+    void TabSetTabMoved(int OldTabIndex, int NewTabIndex);
+    // Writes the modified pages; returns the first failure's message (empty when all went).
+    QString WriteModifiedPages();
+};

@@ -1,0 +1,317 @@
+#include "MainFrmPresence.h"
+
+#include "AppConfigMgr.h"
+#include "AppDataMod.h"
+#include "AppUtils.h"
+#include "DesktopWindow.h"
+#include "MainFrmPages.h"
+#include "PadTabSet.h"
+#include "ShellUtils.h"
+#include "SysHotKey.h"
+#include "WindowPlacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QWindow>
+
+TMainPresence::TMainPresence(QMainWindow* Window, TMainPages* Pages, QAction* ExitAction,
+                             QAction* StayOnTopAction)
+    : QObject(Window), FWindow(Window), FPages(Pages), FExitAction(ExitAction),
+      FStayOnTopAction(StayOnTopAction) {
+    CreateTray();
+    CreateHotKey();
+    FWindowBounds = new TWindowBounds(Window);
+    connect(FStayOnTopAction, &QAction::triggered, this, &TMainPresence::StayOnTopActionExecute);
+}
+
+TMainPresence::~TMainPresence() {
+    delete FTrayPopupMenu;
+}
+
+void TMainPresence::CreateTray() {
+    FTrayPopupMenu = new QMenu;
+    FTrayPopupMenu->setObjectName(QStringLiteral("TrayPopupMenu"));
+    FTrayPopShowMainFormItem = FTrayPopupMenu->addAction(QStringLiteral("显示主窗口(&S)"));
+    FTrayPopShowMainFormItem->setObjectName(QStringLiteral("TrayPopShowMainFormItem"));
+    FTrayPopupMenu->addSeparator();
+    FTrayPopupMenu->addAction(FExitAction);
+    connect(FTrayPopShowMainFormItem, &QAction::triggered, this,
+            &TMainPresence::TrayPopShowMainFormItemClick);
+    connect(FTrayPopupMenu, &QMenu::aboutToShow, this, &TMainPresence::UpdateTrayMenu);
+
+    FTrayIcon = new QSystemTrayIcon(this);
+    FTrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    const QIcon Icon = AppDataModule ? AppDataModule->AppIcon() : QIcon();
+    FTrayIcon->setIcon(Icon);
+    FWindow->setWindowIcon(Icon);
+    FTrayIcon->setToolTip(QStringLiteral("Notelark"));
+    FTrayIcon->setContextMenu(FTrayPopupMenu);
+    FTrayIcon->show();
+    connect(FTrayIcon, &QSystemTrayIcon::activated, this, &TMainPresence::TrayIconActivated);
+}
+
+void TMainPresence::CreateHotKey() {
+    FSysHotKey = new TSysHotKey(this);
+    THotKeyItem* HotKey = FSysHotKey->HotKeys()->Add();
+    HotKey->OnHotKey = [this](QObject*) {
+        SysHotKeyHotKeys0HotKey();
+    };
+}
+
+void TMainPresence::ShowMainForm() {
+    if (FWindow->isMinimized())
+        FWindow->setWindowState(FWindow->windowState() & ~Qt::WindowMinimized);
+    FWindow->setEnabled(true);
+    if (!FWindow->isMaximized())
+        PlaceByRememberedBounds();
+    FWindow->show();
+    FWindow->raise();
+    FWindow->activateWindow();
+    FPages->FocusActiveMemo();
+    SaveWindowBounds();
+}
+
+void TMainPresence::HideMainForm() {
+    // Minimising below reports a change of state, which must not hide the window once more.
+    const QScopedValueRollback Hiding(FHiding, true);
+    SaveWindowBounds();
+    if (HiddenWindowReachable()) {
+        FWindow->hide();
+        FWindow->setEnabled(false);
+    } else {
+        MinimiseInsteadOfHiding();
+    }
+    FPages->SaveModifiedPages();
+    // The prompt points at the tray icon: it waits for a tray to show it in.
+    if (AppConfig->PromptMinToTray() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        // The desktop keeps a balloon up for some seconds at least; Qt's own balloon, drawn
+        // where no notification service runs, would vanish after a time-out in milliseconds.
+        constexpr int BalloonMs = 10000;
+        FTrayIcon->showMessage(QStringLiteral("提示"),
+                               QStringLiteral("点击此处图标即可再次打开 Notelark 窗口。"),
+                               QSystemTrayIcon::Information, BalloonMs);
+        AppConfig->SetPromptMinToTray(false);
+    }
+}
+
+void TMainPresence::MinimiseInsteadOfHiding() {
+    if (!FWindow->isMinimized())
+        FWindow->showMinimized();
+}
+
+void TMainPresence::UpdateTrayMenu() {
+    FTrayPopShowMainFormItem->setText(FWindow->isVisible() ? QStringLiteral("隐藏主窗口(&S)")
+                                                           : QStringLiteral("显示主窗口(&S)"));
+}
+
+void TMainPresence::ApplySystemConfig() {
+    ApplyRunOnStartup();
+    ApplyHotKey();
+}
+
+void TMainPresence::ApplyRunOnStartup() {
+    // Written or removed at every start, so the entry follows the program when it moves.
+    SetRunOnStartup(AppConfig->RunOnStartup(), true, QStringLiteral("Notelark"),
+                    QStringLiteral("/min"));
+}
+
+void TMainPresence::ApplyHotKey() {
+    THotKeyItem* HotKey = FSysHotKey->HotKeys()->Items(0);
+    HotKey->SetVirtualKey(AppConfig->HotKeyBase());
+    HotKey->SetModifiers(AppConfig->HotKeyModifiers());
+}
+
+void TMainPresence::EnableHotKeys(bool Value) {
+    if (Value)
+        FSysHotKey->SetAllEnabled();
+    else
+        FSysHotKey->SetAllDisabled();
+}
+
+void TMainPresence::ApplyWindowConfig() {
+    FStayOnTopAction->setChecked(AppConfig->StayOnTop());
+    SetStayOnTop(FWindow, FStayOnTopAction->isChecked());
+    InitWindowBounds();
+    RestorePageIndex();
+}
+
+TBoundsRect TMainPresence::WorkArea() const {
+    return TBoundsRect::FromQRect(FWindow->screen()->availableGeometry());
+}
+
+TBoundsRect TMainPresence::WindowBounds() {
+    return TBoundsRect::FromQRect(FWindowBounds->Bounds());
+}
+
+void TMainPresence::SetWindowBounds(const TBoundsRect& Bounds) {
+    FWindowBounds->SetBounds(Bounds.ToQRect());
+}
+
+void TMainPresence::PlaceByRememberedBounds() {
+    SetWindowBounds(PlaceOnWorkArea(WorkArea(), AppConfig->MonitorBounds(), AppConfig->WinBounds(),
+                                    WindowBounds()));
+}
+
+void TMainPresence::InitWindowBounds() {
+    const TBoundsRect Area = WorkArea();
+    if (AppConfig->WinMaximized()) {
+        // The default place stays the size the window is restored to.
+        SetWindowBounds(FitIntoWorkArea(DefaultWindowBounds(Area), Area));
+        FWindow->setWindowState(FWindow->windowState() | Qt::WindowMaximized);
+    } else {
+        SetWindowBounds(
+            InitialWindowBounds(Area, AppConfig->MonitorBounds(), AppConfig->WinBounds()));
+    }
+    WatchScreen();
+}
+
+void TMainPresence::SaveWindowBounds() {
+    AppConfig->SetWinMaximized(FWindow->isMaximized());
+    if (FWindow->isVisible() && IsNormalState(FWindow->windowState()))
+        AppConfig->SetWinBounds(WindowBounds());
+    AppConfig->SetMonitorBounds(WorkArea());
+}
+
+void TMainPresence::RestorePageIndex() {
+    int Index = 0;
+    if (AppConfig->PageIndex() >= 0) {
+        Index = AppConfig->PageIndex();
+        if (Index >= FPages->PageCount())
+            Index = 0;
+    }
+    FPages->SelectPage(Index);
+}
+
+void TMainPresence::SavePageIndex() {
+    AppConfig->SetPageIndex(FPages->PageIndex());
+}
+
+// A hidden window comes back through the tray icon, the hot key or a second start. Where
+// there is neither tray nor hot key (a desktop without a tray, a hot key taken or impossible)
+// the second start alone is easily forgotten: the window is minimised instead, so its taskbar
+// entry stays.
+bool TMainPresence::HiddenWindowReachable() const {
+    return QSystemTrayIcon::isSystemTrayAvailable() ||
+           FSysHotKey->HotKeys()->Items(0)->Registered();
+}
+
+void TMainPresence::ToggleMainForm() {
+    // Never hide the window from under one of its dialogs.
+    if (QApplication::activeModalWidget())
+        return;
+    if (FWindow->isVisible() && !FWindow->isMinimized())
+        HideMainForm();
+    else
+        ShowMainForm();
+}
+
+void TMainPresence::TrayIconActivated(QSystemTrayIcon::ActivationReason Reason) {
+    // The right button opens the tray menu by itself.
+    if (Reason == QSystemTrayIcon::Trigger)
+        TrayIconMouseDown();
+    else if (Reason == QSystemTrayIcon::DoubleClick)
+        TrayIconDblClick();
+}
+
+void TMainPresence::TrayIconMouseDown() {
+    ToggleMainForm();
+}
+
+// A double click follows its first click: the window toggles twice.
+void TMainPresence::TrayIconDblClick() {
+    ToggleMainForm();
+}
+
+void TMainPresence::TrayPopShowMainFormItemClick() {
+    ToggleMainForm();
+}
+
+void TMainPresence::SysHotKeyHotKeys0HotKey() {
+    if (QApplication::activeModalWidget())
+        return;
+    // A window that is shown but covered comes to the front instead of going away.
+    if (FWindow->isVisible() && !FWindow->isMinimized() && IsForegroundWindow(FWindow))
+        HideMainForm();
+    else
+        ShowMainForm();
+}
+
+void TMainPresence::StayOnTopActionExecute() {
+    const bool Placed = FWindow->isVisible() && IsNormalState(FWindow->windowState());
+    const TBoundsRect Bounds = WindowBounds();
+    SetStayOnTop(FWindow, FStayOnTopAction->isChecked());
+    // Qt puts a window it had to create anew where it believes the frame was, not knowing the
+    // frame yet: place it again by its bounds.
+    if (Placed)
+        SetWindowBounds(Bounds);
+    AppConfig->SetStayOnTop(FStayOnTopAction->isChecked());
+}
+
+void TMainPresence::WindowShown() {
+    UpdateTrayMenu();
+    WatchScreen();
+}
+
+void TMainPresence::WindowStateChanged(QEvent* Event) {
+    // Minimising sends the window to the tray.
+    if (FWindow->isMinimized() && !FHiding &&
+        !(static_cast<QWindowStateChangeEvent*>(Event)->oldState() & Qt::WindowMinimized))
+        HideMainForm();
+}
+
+void TMainPresence::WindowClosing(QCloseEvent* Event) {
+    if (AppConfig->MinOnClose()) {
+        // The close button only hides the window: no saving, no balloon. Where nothing would
+        // bring a hidden window back, it is minimised like every other way of hiding.
+        if (HiddenWindowReachable()) {
+            Event->accept();
+        } else {
+            Event->ignore();
+            const QScopedValueRollback Hiding(FHiding, true);
+            MinimiseInsteadOfHiding();
+        }
+        return;
+    }
+    // Otherwise the program ends as by the exit command, the window still up, so that its
+    // placement is recorded as it is now.
+    Event->ignore();
+    FExitAction->trigger();
+}
+
+// The native window can be created anew (a change of the stay-on-top band); follow it.
+void TMainPresence::WatchScreen() {
+    QWindow* Window = FWindow->windowHandle();
+    if (!Window || Window == FWatchedWindow)
+        return;
+    FWatchedWindow = Window;
+    FScreen = Window->screen();
+    connect(Window, &QWindow::screenChanged, this, &TMainPresence::ScreenChanged);
+}
+
+// Qt reports a change of monitor only once the window is on the new one, so "before" records
+// the placement as it now is, on the new monitor, and "after" puts the window back within its
+// work area. Moving to a monitor of the same scale is no change of DPI and moves nothing.
+void TMainPresence::ScreenChanged(QScreen* NewScreen) {
+    QScreen* OldScreen = FScreen;
+    FScreen = NewScreen;
+    if (!OldScreen || !NewScreen ||
+        (OldScreen->devicePixelRatio() == NewScreen->devicePixelRatio() &&
+         OldScreen->logicalDotsPerInch() == NewScreen->logicalDotsPerInch()))
+        return;
+    FormBeforeMonitorDpiChanged();
+    FormAfterMonitorDpiChanged();
+}
+
+void TMainPresence::FormBeforeMonitorDpiChanged() {
+    SaveWindowBounds();
+}
+
+void TMainPresence::FormAfterMonitorDpiChanged() {
+    if (FWindow->isVisible() && IsNormalState(FWindow->windowState()))
+        PlaceByRememberedBounds();
+}

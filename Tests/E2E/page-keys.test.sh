@@ -1,0 +1,101 @@
+# Every way of reaching a page lands the keyboard in that page's editor, also on the first visit
+# of a run (editors are built when a page is first shown): a marker typed after the switch is in
+# that page's file and in no other, and Ctrl+A, Delete empties only that page. Alt combinations
+# never type into a page.
+source "$E2E_LIB"
+
+PAGES=12
+
+# A program folder with pages P0 .. P11 holding "text 0" .. "text 11"; PageIndex as given.
+setup_folder() {
+    nl_copy_program
+    local i
+    for ((i = 0; i < PAGES; i++)); do
+        nl_write_page "$NL_APP/Data/p$i.txt" "$i" "P$i" "text $i"
+    done
+    printf '[Config]\r\nPageIndex=%s\r\nPromptMinToTray=0\r\n' "$1" >"$NL_APP/Config.ini"
+}
+
+# The page file whose title (line 2) is $1.
+file_of() {
+    local f
+    for f in "$NL_APP"/Data/*.txt; do
+        [ "$(nl_read_page "$f" | sed -n 2p)" = "$1" ] && { echo "$f"; return; }
+    done
+}
+
+start_window() {
+    nl_start
+    wait_for 20 nl_window_shown || fail "no window"
+    xdotool windowactivate --sync "$(nl_windows | head -n1)"
+    sleep 0.4
+}
+
+# The files holding $1, by title.
+titles_holding() {
+    local f
+    for f in "$NL_APP"/Data/*.txt; do
+        nl_read_page "$f" | grep -q "$1" && nl_read_page "$f" | sed -n 2p
+    done
+}
+
+stop_program() {
+    kill "$NL_PID"
+    wait_for 10 nl_exited "$NL_PID" || fail "the program did not end on SIGTERM"
+}
+
+# way | start page | keys | page that must get the keyboard
+cases=(
+    "Ctrl+Tab|0|ctrl+Tab|P1"
+    "Ctrl+Shift+Tab|0|ctrl+shift+Tab|P11"
+    "Alt+2|0|alt+2|P1"
+    "Alt+0|0|alt+0|P9"
+    "Alt+Right|0|alt+Right|P1"
+    "Alt+Left|0|alt+Left|P11"
+    "Alt+End|0|alt+End|P11"
+    "Alt+Home|5|alt+Home|P0"
+    "pick menu|0|alt+d Down Down Down Return|P2"
+    "after Alt+Del|0|alt+Delete Return|P1"
+    "back after F4|0|F4 ctrl+shift+Tab|P11"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r way start keys expected <<<"$case"
+    setup_folder "$start"
+    start_window
+    for key in $keys; do
+        xdotool key "$key"
+        sleep 0.3
+    done
+    marker="mark$RANDOM"
+    xdotool type --delay 20 "$marker"
+    wait_for 5 eval '[ -n "$(titles_holding "$marker")" ]' || fail "$way: the typed text reached no page file"
+    holders=$(titles_holding "$marker")
+    [ "$holders" = "$expected" ] || fail "$way: the typed text went to '$holders', not to $expected"
+    xdotool key ctrl+a Delete
+    sleep 1.5
+    target=$(file_of "$expected")
+    [ -z "$(nl_read_page "$target" | sed -n '4,$p' | tr -d '\n')" ] ||
+        fail "$way: Ctrl+A, Delete did not empty $expected"
+    for ((i = 0; i < PAGES; i++)); do
+        [ "P$i" = "$expected" ] && continue
+        f=$(file_of "P$i")
+        [ -z "$f" ] && continue # deleted by the case itself
+        nl_read_page "$f" | grep -qx "text $i" || fail "$way: P$i lost its text"
+    done
+    stop_program
+    echo "ok: $way"
+done
+
+# Alt combinations switch pages and type nothing, also Alt+Z once the hot key has moved.
+setup_folder 0
+printf 'HotKeyBase=47\r\nHotKeyModifiers=6\r\n' >>"$NL_APP/Config.ini"
+before=$(md5sum "$NL_APP"/Data/*.txt)
+start_window
+for key in alt+2 alt+1 alt+End alt+Left alt+z alt+q alt+Home; do
+    xdotool key "$key"
+    sleep 0.3
+done
+sleep 1.5
+stop_program
+[ "$(md5sum "$NL_APP"/Data/*.txt)" = "$before" ] || fail "an Alt combination changed a page file"
+pass "page keys"
