@@ -1,5 +1,5 @@
 # A hot key already held by another program leaves ours unregistered and the program running.
-# With neither hot key nor tray, Esc minimises the window instead of hiding it, so it keeps its
+# With neither hot key nor tray, Esc and the close button minimise the window instead of hiding it, so it keeps its
 # taskbar entry; a second start brings it back.
 source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/window-lib.sh"
@@ -29,4 +29,8 @@ xdotool windowactivate --sync "$(nw_window)"
 nw_keys_until Escape nw_minimized || fail "Esc left the window $(nw_state) without tray and hot key"
 "$NL_EXE" >>"$NL_APP/program.log" 2>&1 || fail "the second start failed"
 wait_for 10 nw_shown_and_active || fail "a second start did not restore the minimised window"
+# The close button (MinOnClose on) follows the same rule.
+xdotool key alt+F4
+wait_for 10 nw_minimized || fail "the close button left the window $(nw_state) without tray and hot key"
+kill -0 "$me" || fail "the close button ended the program"
 pass "hot key taken: running, minimised instead of hidden"

@@ -48,6 +48,27 @@ wait_for 10 nw_hidden || fail "a click on the tray icon did not hide the window"
 wait_for 10 balloon_shown || fail "no balloon after the first hide"
 click_tray_icon
 wait_for 10 nw_shown_and_active || fail "a click on the tray icon did not show the window"
-nw_terminate
+
+# While the window is hidden, the tray menu still opens and its exit command ends the program
+# with the page saved.
+xdotool type --delay 20 "tray exit"
+nw_keys_until Escape nw_hidden || fail "Esc did not hide the window"
+tray_menu_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
+        [ "$w" = "$(tray_icon)" ] && continue
+        [ "$(xwininfo -id "$w" | awk '/Height:/ {print $2}')" -gt 40 ] && return 0
+    done
+    return 1
+}
+info=$(xwininfo -id "$(tray_icon)")
+xdotool mousemove "$(awk '/Absolute upper-left X:/ {print $4 + 5}' <<<"$info")" \
+    "$(awk '/Absolute upper-left Y:/ {print $4 + 5}' <<<"$info")" click 3
+wait_for 10 tray_menu_shown || fail "no tray menu while the window is hidden"
+xdotool key x
+wait_for 10 nl_exited "$NL_PID" || fail "the tray menu's exit did not end the program"
+wait "$NL_PID"
+[ $? -eq 0 ] || fail "the program ended with an error"
+nl_read_page "$NL_APP"/Data/*.txt | grep -q "tray exit" || fail "the page typed before exiting is not saved"
 [ "$(nl_config_value PromptMinToTray)" = False ] || fail "the prompt is still due after it was shown"
-pass "tray icon toggles, balloon once"
+pass "tray icon toggles, balloon once, exit from the tray menu while hidden"
