@@ -5,8 +5,13 @@
 #include "InstanceChannel.h"
 #include "MainFrm.h"
 #include "ModuleObjects.h"
+#include "MsgBox.h"
+#include "RescueFile.h"
 #include "SessionEnd.h"
 #include "X11HotKeyBackend.h"
+
+#include <QDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,6 +20,18 @@ namespace {
 // The only command-line parameter: the first one, exactly "/min", starts hidden.
 bool IsMinStart(int Argc, char** Argv) {
     return Argc > 1 && QByteArray(Argv[1]) == "/min";
+}
+
+// Pages that the last run could not write went to rescue files: say where, once.
+void ReportRescueFiles(QWidget* Owner) {
+    const QStringList Files = UnreportedRescueFiles();
+    if (Files.isEmpty())
+        return;
+    ForgetRescueNotice();
+    MsgBox(Owner,
+           QStringLiteral("上次结束时有页面无法保存，其文字已保存在：\n%1")
+               .arg(QDir::toNativeSeparators(Files.join(u'\n'))),
+           mtWarning, {mbOK});
 }
 
 } // namespace
@@ -33,6 +50,11 @@ int main(int argc, char* argv[]) {
     InstallDefaultHotKeyBackend();
     TAppDataModule DataModule;
     TSessionEnd SessionEnd;
+    // A signal always ends the run, also while a message box or dialog is open (every event
+    // loop is left), and also during the start-up error box below.
+    QObject::connect(
+        &SessionEnd, &TSessionEnd::QuitRequested, &App, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     std::unique_ptr<TMainForm> WindowPtr;
     try {
         WindowPtr = std::make_unique<TMainForm>();
@@ -48,10 +70,9 @@ int main(int argc, char* argv[]) {
         QObject::connect(&Instance, &TInstanceChannel::ShowRequested, &Window,
                          &TMainForm::ShowMainForm);
         QObject::connect(&SessionEnd, &TSessionEnd::SessionEnding, &Window, &TMainForm::EndSession);
-        QObject::connect(&SessionEnd, &TSessionEnd::QuitRequested, &App, &QApplication::quit,
-                         Qt::QueuedConnection);
         if (!MinStart)
             Window.show();
+        QTimer::singleShot(0, &Window, [&Window] { ReportRescueFiles(&Window); });
         App.exec();
     }
     // The window goes first: it saves its pages and state into the store and the settings.

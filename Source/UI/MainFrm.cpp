@@ -11,6 +11,7 @@
 #include "MainFrmPresence.h"
 #include "MsgBox.h"
 #include "PadMemo.h"
+#include "RescueFile.h"
 #include "ShellUtils.h"
 #include "ShortcutsFrm.h"
 
@@ -49,12 +50,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
 }
 
 TMainForm::~TMainForm() {
-    // Nothing may escape a destructor: a page that cannot be written is reported here.
-    try {
-        SaveAll();
-    } catch (const EException& E) {
-        TApplication::ShowException(E.Message());
-    }
+    SaveAllAtEnd();
     MainForm = nullptr;
 }
 
@@ -149,7 +145,7 @@ TPadTabSet* TMainForm::TabSet() const {
     return FPages->TabSet();
 }
 
-TPadMemo* TMainForm::ActiveMemo() {
+TPadMemo* TMainForm::ActiveMemo() const {
     return FPages->ActiveMemo();
 }
 
@@ -182,9 +178,20 @@ void TMainForm::SaveAll() {
     SaveModifiedPages();
 }
 
+// The last save of the run cannot ask anybody: what cannot go into its page file goes into a
+// rescue file, which the next start points out.
+void TMainForm::SaveAllAtEnd() {
+    FPresence->SaveWindowBounds();
+    FPresence->SavePageIndex();
+    if (FPages->WriteModifiedPages().isEmpty())
+        return;
+    if (!WriteRescueFile(FPages->UnsavedPages()).isEmpty())
+        FPages->MarkAllSaved();
+}
+
 void TMainForm::EndSession() {
-    const auto SaveConfig = qScopeGuard([] { AppConfig->Save(); });
-    SaveAll();
+    SaveAllAtEnd();
+    AppConfig->Save();
 }
 
 // ---- commands ----
@@ -204,7 +211,21 @@ void TMainForm::InsertConfigActionExecute() {
     ShowConfigDialog(this, TConfigForm::InsertTextPage);
 }
 
+// Nothing typed may be lost on the way out: while a page cannot be written, the program stays.
 void TMainForm::ExitActionExecute() {
+    const QString Failure = FPages->WriteModifiedPages();
+    if (!Failure.isEmpty()) {
+        QStringList Titles;
+        for (const auto& [Title, Text] : FPages->UnsavedPages())
+            Titles.append(QStringLiteral("“%1”").arg(Title));
+        // Also when exiting from the tray: the user sees the pages that are still open.
+        ShowMainForm();
+        MsgBox(this,
+               QStringLiteral("下列页面无法保存，Notelark 没有退出：\n%1\n\n%2")
+                   .arg(Titles.join(QStringLiteral("\n")), Failure),
+               mtError, {mbOK});
+        return;
+    }
     QApplication::quit();
 }
 

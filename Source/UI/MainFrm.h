@@ -34,7 +34,8 @@ public:
     void HideMainForm();
     // Writes what the window keeps: modified pages, placement, the selected page.
     void SaveAll();
-    // The desktop session is ending: save everything and write the settings at once.
+    // The desktop session is ending: save everything and write the settings at once; pages that
+    // cannot be written go to a rescue file. Shows nothing and never throws.
     void EndSession();
 
     QAction* ActionByName(const QString& Name) const;
@@ -98,7 +99,7 @@ public:
     // The pages: caption i of the strip, layer i, the editor on it and stored page i are one page.
     TMainPages* Pages() const { return FPages; }
     TPadTabSet* TabSet() const;
-    TPadMemo* ActiveMemo();
+    TPadMemo* ActiveMemo() const;
     int PageCount() const;
     TPadMemo* PageMemo(int Index);
     void SaveModifiedPages();
@@ -125,6 +126,8 @@ private:
     void CreateMenus();
     void ConnectActions();
     void ApplyConfig();
+    // SaveAll at the end of the run: nothing shown, unwritable pages rescued.
+    void SaveAllAtEnd();
 
     void ExitActionExecute();
     void ReadmeActionExecute();

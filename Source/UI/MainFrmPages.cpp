@@ -62,9 +62,10 @@ int TMainPages::PageIndex() const {
     return FTabSet->TabIndex();
 }
 
-TPadMemo* TMainPages::ActiveMemo() {
+TPadMemo* TMainPages::ActiveMemo() const {
+    // The selected page's editor is built before its layer becomes the active one.
     TLayer* Layer = FLayers->ActiveLayer();
-    return Layer ? EnsureMemo(Layer) : nullptr;
+    return Layer ? PageLayer(Layer)->Memo : nullptr;
 }
 
 TPadMemo* TMainPages::PageMemo(int Index) {
@@ -179,12 +180,18 @@ void TMainPages::SaveModifiedPages() {
     }
 }
 
-QList<QPair<QString, QString>> TMainPages::UnsavedPages() {
+QList<QPair<QString, QString>> TMainPages::UnsavedPages() const {
     QList<QPair<QString, QString>> Pages;
     for (int I = 0; I < PageCount(); ++I)
         if (TPadMemo* Memo = ExistingPageMemo(I); Memo && Memo->Modified())
             Pages.append({FTabSet->Tabs()[I], Memo->Text()});
     return Pages;
+}
+
+void TMainPages::MarkAllSaved() {
+    for (int I = 0; I < PageCount(); ++I)
+        if (TPadMemo* Memo = ExistingPageMemo(I))
+            Memo->SetModified(false);
 }
 
 // Editors not built yet take the current state when they are built.

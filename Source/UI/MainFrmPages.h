@@ -31,8 +31,8 @@ public:
 
     TPadTabSet* TabSet() const { return FTabSet; }
     int PageCount() const;
-    // The editor of the selected page (built if need be); null when no page is selected.
-    TPadMemo* ActiveMemo();
+    // The editor of the selected page; null when no page is selected.
+    TPadMemo* ActiveMemo() const;
     // The editor of page Index, built if need be; Index must be a page.
     TPadMemo* PageMemo(int Index);
 
@@ -43,8 +43,13 @@ public:
     // Hands every modified editor's text to the store. A page that cannot be written keeps its
     // flag for the next try; the first failure is thrown, once, until a save succeeds again.
     void SaveModifiedPages();
+    // Writes the modified pages and returns the first failure's message (empty when all went);
+    // reports nothing.
+    QString WriteModifiedPages();
     // The title and text of every page whose edits are not in the store yet, in page order.
-    QList<QPair<QString, QString>> UnsavedPages();
+    QList<QPair<QString, QString>> UnsavedPages() const;
+    // The unsaved edits are kept elsewhere: no page counts as modified any more.
+    void MarkAllSaved();
 
     void InitAllMargins();
     void SetAllWordWrap(bool Value);
@@ -87,6 +92,4 @@ private:
     void TabSetClick();
     void TabSetDblClick();
     void TabSetTabMoved(int OldTabIndex, int NewTabIndex);
-    // Writes the modified pages; returns the first failure's message (empty when all went).
-    QString WriteModifiedPages();
 };

@@ -1,5 +1,7 @@
 #include "SessionEnd.h"
 
+#include <QScopeGuard>
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -52,6 +54,7 @@ void TSessionEnd::ReadSignal() {
     char Byte = 0;
     if (::read(SignalPipe[1], &Byte, 1) != 1)
         return;
+    // The end is requested whatever saving does.
+    const auto Quit = qScopeGuard([this] { Q_EMIT QuitRequested(); });
     Q_EMIT SessionEnding();
-    Q_EMIT QuitRequested();
 }
