@@ -72,10 +72,14 @@ void TMainForm::FormCreate() {
     ConnectActions();
     ConnectEditingActions();
     FPages->LoadPages();
+    // The save timer runs while a page has unsaved edits: an idle program never wakes up.
     SaveTimer = new QTimer(this);
     SaveTimer->setInterval(1000);
     connect(SaveTimer, &QTimer::timeout, this, &TMainForm::SaveTimerTimer);
-    SaveTimer->start();
+    connect(FPages, &TMainPages::PageModified, SaveTimer, [this] {
+        if (!SaveTimer->isActive())
+            SaveTimer->start();
+    });
     ApplyConfig();
 }
 
@@ -234,6 +238,11 @@ void TMainForm::ReadmeActionExecute() {
 }
 
 void TMainForm::SaveTimerTimer() {
+    // A page that could not be written is tried again on the next tick.
+    const auto StopWhenSaved = qScopeGuard([this] {
+        if (!FPages->HasUnsavedPages())
+            SaveTimer->stop();
+    });
     SaveModifiedPages();
 }
 

@@ -88,6 +88,7 @@ TPadMemo* TMainPages::EnsureMemo(TLayer* Layer) {
     Memo->SetModified(false);
     Memo->InitMargins();
     Memo->show();
+    connect(Memo, &TMemo::ModifiedSet, this, &TMainPages::PageModified);
     Page->Memo = Memo;
     return Memo;
 }
@@ -186,6 +187,13 @@ QList<QPair<QString, QString>> TMainPages::UnsavedPages() const {
         if (TPadMemo* Memo = ExistingPageMemo(I); Memo && Memo->Modified())
             Pages.append({FTabSet->Tabs()[I], Memo->Text()});
     return Pages;
+}
+
+bool TMainPages::HasUnsavedPages() const {
+    for (int I = 0; I < PageCount(); ++I)
+        if (TPadMemo* Memo = ExistingPageMemo(I); Memo && Memo->Modified())
+            return true;
+    return false;
 }
 
 void TMainPages::MarkAllSaved() {

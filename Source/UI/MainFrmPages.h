@@ -50,6 +50,7 @@ public:
     QList<QPair<QString, QString>> UnsavedPages() const;
     // The unsaved edits are kept elsewhere: no page counts as modified any more.
     void MarkAllSaved();
+    bool HasUnsavedPages() const;
 
     void InitAllMargins();
     void SetAllWordWrap(bool Value);
@@ -71,6 +72,10 @@ public:
     void DeletePageActionExecute();
     void ChgPageTitleActionExecute();
     void PopupPickMenuActionExecute();
+
+Q_SIGNALS:
+    // A page has edits that are not in the store yet.
+    void PageModified();
 
 private:
     QWidget* FWindow;

@@ -93,6 +93,10 @@ TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
         FLastEditAdded = Added;
     });
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::EnforceMaxLength);
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool Changed) {
+        if (Changed)
+            Q_EMIT ModifiedSet();
+    });
 }
 
 QString TMemo::Text() const {
@@ -176,10 +180,14 @@ bool TMemo::Modified() const {
 }
 
 void TMemo::SetModified(bool Value) {
-    if (FPending)
-        FPendingModified = Value;
-    else
+    if (!FPending) {
         document()->setModified(Value);
+        return;
+    }
+    const bool Set = Value && !FPendingModified;
+    FPendingModified = Value;
+    if (Set)
+        Q_EMIT ModifiedSet();
 }
 
 bool TMemo::CanUndo() const {

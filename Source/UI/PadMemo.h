@@ -49,6 +49,10 @@ public:
     // Fills the document with a text kept back by SetText; nothing when there is none.
     void EnsureDocument() const;
 
+Q_SIGNALS:
+    // The modification flag went from cleared to set.
+    void ModifiedSet();
+
 protected:
     bool event(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
