@@ -244,8 +244,20 @@ TCustomPadTabSet::TCustomPadTabSet(QWidget* Parent) : QWidget(Parent), FTabs(new
     FUpdateTimer = new QTimer(this);
     FUpdateTimer->setInterval(UpdateInterval);
     connect(FUpdateTimer, &QTimer::timeout, this, &TCustomPadTabSet::UpdateTimerTimer);
-    FUpdateTimer->start();
     UpdateLayout();
+}
+
+// The periodic refresh matters only to a strip on the screen: a hidden one never wakes the
+// program, and catches up when it is shown again.
+void TCustomPadTabSet::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    UpdateTimerTimer();
+    FUpdateTimer->start();
+}
+
+void TCustomPadTabSet::hideEvent(QHideEvent* Event) {
+    QWidget::hideEvent(Event);
+    FUpdateTimer->stop();
 }
 
 TCustomPadTabSet::~TCustomPadTabSet() {
