@@ -106,11 +106,15 @@ void TMainPages::LoadPages() {
 
 void TMainPages::AddPageView(const QString& PageTitle, const QString& PageText, bool Select) {
     FTabSet->Tabs().Add(PageTitle);
-    auto* Layer = new TPageLayer;
+    auto* Layer = new TPageLayer(FLayers);
     Layer->PendingText = PageText;
+    // A new layer becomes the active one; a page added behind the user's back must not hide
+    // the page that is shown.
     Layer->SetLayerList(FLayers);
     if (Select)
         SelectPage(FTabSet->Tabs().Count() - 1);
+    else if (FTabSet->TabIndex() >= 0)
+        FLayers->SetLayerIndex(FTabSet->TabIndex());
 }
 
 void TMainPages::CreatePage(const QString& PageTitle, const QString& PageText) {
