@@ -5,6 +5,7 @@
 #include "InstanceChannel.h"
 #include "MainFrm.h"
 #include "ModuleObjects.h"
+#include "QtTranslations.h"
 #include "SessionEnd.h"
 #include "X11HotKeyBackend.h"
 
@@ -22,6 +23,7 @@ bool IsMinStart(int Argc, char** Argv) {
 int main(int argc, char* argv[]) {
     const bool MinStart = IsMinStart(argc, argv);
     TApplication App(argc, argv);
+    LoadQtTranslations(App);
 
     // Before anything touches the pages or the settings: a second start only hands over, so
     // it never rewrites files that the running instance owns.

@@ -204,6 +204,8 @@ private:
     TReplaceDialog* ReplaceDialog = nullptr;
     QColor FMemoTextColor;
     QColor FMemoBgColor;
+    // Where the open and save dialogs start next; the home folder until one was used.
+    QString FLastFileFolder;
     // The focused editor whose state enables the standard edit actions.
     QList<QMetaObject::Connection> FEditTargetConnections;
     bool FClipboardKnown = false;

@@ -10,6 +10,7 @@
 #include "EditorLook.h"
 #include "ExprParser.h"
 #include "FindReplaceFrm.h"
+#include "FontFrm.h"
 #include "MsgBox.h"
 #include "PadMemo.h"
 #include "PadTabSet.h"
@@ -18,9 +19,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QFrame>
 #include <QMenu>
 #include <QMimeData>
@@ -253,8 +254,17 @@ void TMainForm::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
     Document->setUndoRedoEnabled(true);
 }
 
+// A search started in the find or replace dialog reports there, so that the keyboard goes back
+// to the dialog and not to the note window, where the next Esc would hide everything.
 void TMainForm::ShowNotFound() {
-    MsgBox(this, QStringLiteral("找不到“%1”").arg(FFindText), mtInformation, {mbOK}, 0);
+    QWidget* Searching = QApplication::activeWindow();
+    if (Searching != FindDialog && Searching != ReplaceDialog)
+        Searching = nullptr;
+    const QPointer<QWidget> Back = Searching;
+    MsgBox(Searching ? Searching : this, QStringLiteral("找不到“%1”").arg(FFindText), mtInformation,
+           {mbOK}, 0);
+    if (Back && Back->isVisible())
+        Back->activateWindow();
 }
 
 // Format and view.
@@ -300,13 +310,16 @@ void TMainForm::ApplyTextFontAndColor() {
 }
 
 void TMainForm::FontActionExecute() {
-    TModalForm<QFontDialog> Dialog(new QFontDialog(MemoPanel->font(), this));
-    Dialog->setWindowTitle(QStringLiteral("字体"));
+    const QPalette& Colors = MemoPanel->palette();
+    TModalForm<TFontForm> Dialog(new TFontForm(
+        this, MemoPanel->font(), Colors.color(QPalette::Text), Colors.color(QPalette::Base)));
     if (Dialog.Exec() != QDialog::Accepted)
         return;
-    const QFont Font = Dialog->selectedFont();
-    SetMemoPanelFont(Font, FMemoTextColor);
+    const QFont Font = Dialog->SelectedFont();
+    const QColor Color = Dialog->SelectedColor();
+    SetMemoPanelFont(Font, Color);
     QFontToTextFont(Font, AppConfig->TextFont());
+    AppConfig->TextFont().Color = QColorToStoredColor(Color);
 }
 
 void TMainForm::BgColorActionExecute() {
@@ -329,11 +342,16 @@ void TMainForm::WordWrapActionExecute() {
 
 // Files.
 
+// The dialogs start in the folder used last, at first in the user's home folder (not in the
+// folder the program happened to be started from).
 QString TMainForm::ChooseTextFile(bool Save) {
     const QString Title = Save ? QStringLiteral("另存为") : QStringLiteral("打开");
     QString Chosen;
     for (;;) {
-        TModalForm<QFileDialog> Dialog(new QFileDialog(this, Title, Chosen, TextFileFilter));
+        const QString Start = !Chosen.isEmpty()            ? Chosen
+                              : !FLastFileFolder.isEmpty() ? FLastFileFolder
+                                                           : QDir::homePath();
+        TModalForm<QFileDialog> Dialog(new QFileDialog(this, Title, Start, TextFileFilter));
         Dialog->setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         Dialog->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The question before overwriting is asked below, in the program's language.
@@ -343,6 +361,7 @@ QString TMainForm::ChooseTextFile(bool Save) {
         if (Dialog.Exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
             return QString();
         Chosen = Dialog->selectedFiles().constFirst();
+        FLastFileFolder = QFileInfo(Chosen).absolutePath();
         if (!Save || !QFileInfo::exists(Chosen))
             return Chosen;
         const QString Question =
