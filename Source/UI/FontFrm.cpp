@@ -84,11 +84,16 @@ TFontForm::TFontForm(QWidget* Owner, const QFont& Font, const QColor& TextColor,
     connect(FontChooser, &QDialog::accepted, this, &QDialog::accept);
     connect(FontChooser, &QFontDialog::currentFontChanged, this, &TFontForm::FontChanged);
 
+    SetCurrentFont(Font);
+    SetColor(TextColor);
+}
+
+void TFontForm::SetCurrentFont(const QFont& Font) {
     FWantedWeight = Font.weight();
     FWantedItalic = Font.italic();
+    FFamily.clear();
     FontChooser->setCurrentFont(Font);
     FontChanged(FontChooser->currentFont());
-    SetColor(TextColor);
 }
 
 QFont TFontForm::SelectedFont() const {

@@ -23,6 +23,8 @@ public:
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
+    // Shows Font, in its own style (the nearest one its family has).
+    void SetCurrentFont(const QFont& Font);
     QFont SelectedFont() const;
     QColor SelectedColor() const { return FColor; }
     void SetColor(const QColor& Color);

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QSystemTrayIcon>
 
 class QAction;
@@ -206,6 +207,9 @@ private:
     QColor FMemoBgColor;
     // Where the open and save dialogs start next; the home folder until one was used.
     QString FLastFileFolder;
+    // The insert texts the Insert menu's items were built from.
+    QStringList FInsertMenuList;
+    bool FInsertMenuBuilt = false;
     // The focused editor whose state enables the standard edit actions.
     QList<QMetaObject::Connection> FEditTargetConnections;
     bool FClipboardKnown = false;

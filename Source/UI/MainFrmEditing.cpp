@@ -447,11 +447,18 @@ void TMainForm::InsertExprText(const QString& Text) {
     Memo->SetMemoSelText(Result, true);
 }
 
+// The items follow the list as it is when the menu opens; a list of many thousand texts takes a
+// while to turn into items, so they are built again only when the list has changed.
 void TMainForm::InsertMenuClick() {
+    const QStringList& List = AppConfig->InsertCustomList();
+    if (FInsertMenuBuilt && List == FInsertMenuList)
+        return;
     BuildInsertMenu();
+    FInsertMenuList = List;
+    FInsertMenuBuilt = true;
 }
 
-// The user's insert texts between the two separators, rebuilt each time the menu opens.
+// The user's insert texts between the two separators.
 void TMainForm::BuildInsertMenu() {
     const QList<QAction*> Items = InsertMenu->actions();
     const qsizetype First = Items.indexOf(InsertN1Item);

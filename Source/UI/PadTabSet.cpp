@@ -180,6 +180,9 @@ void TTabList::Put(int Index, const QString& S) {
     CheckIndex(Index, Count());
     FItems[Index] = {S, -1};
     FTabSet->TabsChanged();
+    // A wider title of the selected tab can push it off the end of the row.
+    if (Index == FTabSet->FTabIndex)
+        FTabSet->MakeTabVisible(Index);
 }
 
 int TTabList::Add(const QString& S) {

@@ -11,8 +11,7 @@ namespace {
 
 QStringList TranslationFolders() {
     return {GetAppSubPath(QStringLiteral("translations")),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-            QStringLiteral("/usr/share/qt6/translations")};
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
 }
 
 } // namespace
