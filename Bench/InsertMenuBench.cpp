@@ -2,19 +2,13 @@
 // opening after the list changed, and the openings after that.
 
 #include "AppConfigMgr.h"
-#include "AppUtils.h"
-#include "MainFrm.h"
-#include "ModuleObjects.h"
+#include "BenchNoteWindow.h"
 
 #include <QMenu>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -27,30 +21,13 @@ QStringList CustomList(int Count) {
     return List;
 }
 
-class TWindow {
+// The note window whose Insert menu is opened and closed as a click on it would.
+class TWindow : public TBenchNoteWindow {
 public:
-    TWindow() {
-        SetAppPathOverride(FFolder.path());
-        FModules = std::make_unique<TModuleObjects>();
-        FWindow = std::make_unique<TMainForm>();
-        FWindow->SaveTimer->stop();
-        FWindow->show();
-    }
-    ~TWindow() {
-        FWindow.reset();
-        FModules.reset();
-        SetAppPathOverride(QString());
-    }
-    // Opens and closes the menu as a click on it would.
     void OpenInsertMenu() {
-        FWindow->InsertMenu->popup(FWindow->mapToGlobal(QPoint(10, 10)));
-        FWindow->InsertMenu->hide();
+        Window().InsertMenu->popup(Window().mapToGlobal(QPoint(10, 10)));
+        Window().InsertMenu->hide();
     }
-
-private:
-    QTemporaryDir FFolder;
-    std::unique_ptr<TModuleObjects> FModules;
-    std::unique_ptr<TMainForm> FWindow;
 };
 
 void BM_OpenInsertMenuAfterChange(benchmark::State& State) {
