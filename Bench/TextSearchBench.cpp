@@ -3,6 +3,7 @@
 // the new text in the editor).
 
 #include "AppUtils.h"
+#include "BenchNoteWindow.h"
 #include "FindReplaceFrm.h"
 #include "MainFrm.h"
 #include "ModuleObjects.h"
@@ -14,14 +15,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -83,35 +81,18 @@ void BM_ReplaceAllText(benchmark::State& State) {
 BENCHMARK(BM_ReplaceAllText)->ArgsProduct({{0, 1}, {0}})->Unit(benchmark::kMillisecond);
 
 // The note window with one shown page holding the sample text.
-class TWindow {
+class TWindow : public TBenchNoteWindow {
 public:
     TWindow() {
-        SetAppPathOverride(FFolder.path());
-        FModules = std::make_unique<TModuleObjects>();
-        FWindow = std::make_unique<TMainForm>();
-        // Saving a changed page of this size every second would be timed along.
-        FWindow->SaveTimer->stop();
-        FWindow->resize(800, 600);
-        FWindow->show();
+        Window().resize(800, 600);
         Memo().SetText(SamplePage());
         QCoreApplication::processEvents();
     }
-    ~TWindow() {
-        FWindow.reset();
-        FModules.reset();
-        SetAppPathOverride(QString());
-    }
-    TMainForm& Window() { return *FWindow; }
-    TPadMemo& Memo() { return *FWindow->ActiveMemo(); }
+    TPadMemo& Memo() { return *Window().ActiveMemo(); }
     template <class TDialog> TDialog* Open(QAction* Action) {
         Action->trigger();
-        return FWindow->findChild<TDialog*>();
+        return Window().findChild<TDialog*>();
     }
-
-private:
-    QTemporaryDir FFolder;
-    std::unique_ptr<TModuleObjects> FModules;
-    std::unique_ptr<TMainForm> FWindow;
 };
 
 void SetOptions(TSearchDialog* Dialog, const benchmark::State& State, const QString& Find) {

@@ -6,6 +6,7 @@
 #include "MainFrm.h"
 #include "ModuleObjects.h"
 #include "MsgBox.h"
+#include "QtTranslations.h"
 #include "RescueFile.h"
 #include "SessionEnd.h"
 #include "X11HotKeyBackend.h"
@@ -39,6 +40,7 @@ void ReportRescueFiles(QWidget* Owner) {
 int main(int argc, char* argv[]) {
     const bool MinStart = IsMinStart(argc, argv);
     TApplication App(argc, argv);
+    LoadQtTranslations(App);
 
     // Before anything touches the pages or the settings: a second start only hands over, so
     // it never rewrites files that the running instance owns.

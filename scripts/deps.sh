@@ -2,8 +2,9 @@
 # Installs the Debian packages that building (and, with --test, testing) Notelark needs.
 # Uses sudo when not run as root; does nothing when everything is already there.
 set -euo pipefail
+# qt6-translations-l10n: Qt's own Chinese texts for its context menus and standard dialogs.
 packages=(qt6-base-dev libxcb-keysyms1-dev cmake ninja-build pkg-config g++ ccache
-          fonts-wqy-microhei)
+          fonts-wqy-microhei qt6-translations-l10n)
 if [ "${1:-}" = "--test" ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool trayer
                imagemagick x11-utils xterm clang-14 libclang-rt-14-dev)

@@ -27,5 +27,25 @@ Icon=notelark
 Terminal=false
 Categories=Utility;TextEditor;
 DESKTOP
-echo "Installed in $dest; starting it."
-nohup setsid "$dest/notelark" >/dev/null 2>&1 &
+# Started apart from this terminal. A program that ends within the first seconds either handed
+# over to a copy already running (exit code 0) or failed: say which, with what it printed.
+log=$(mktemp "${TMPDIR:-/tmp}/notelark-start.XXXXXX")
+nohup setsid "$dest/notelark" >"$log" 2>&1 </dev/null &
+pid=$!
+for _ in $(seq 30); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    rm -f "$log"
+    echo "Installed in $dest; Notelark is running."
+elif wait "$pid"; then
+    rm -f "$log"
+    echo "Installed in $dest; the Notelark already running was brought to the front."
+else
+    rc=$?
+    echo "Installed in $dest, but Notelark failed to start (exit code $rc):" >&2
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+fi

@@ -48,10 +48,15 @@ template <typename TEnum, int N> bool FromStored(qint32 Value, TSmallSet<TEnum, 
     return Set.has_value();
 }
 
+// The font's character set and style are bytes: whatever the stored integer, they keep its low
+// 8 bits (of the style, bits 0 to 3 mean something).
 bool FromStored(qint32 Value, quint8& Field) {
-    if (Value < 0 || Value > 255)
-        return false;
-    Field = quint8(Value);
+    Field = quint8(Value & 0xFF);
+    return true;
+}
+
+bool FromStored(qint32 Value, TFontStyles& Field) {
+    Field = *TFontStyles::FromBits(Value & 0xFF);
     return true;
 }
 

@@ -26,8 +26,9 @@ quint32 StoredColorToRgb(TStoredColor Color);
 TStoredColor RgbToStoredColor(quint32 Rgb);
 
 enum TFontStyle : quint8 { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-// As a number: bold 1, italic 2, underline 4, strike-out 8.
-using TFontStyles = TSmallSet<TFontStyle, 4>;
+// As a number: bold 1, italic 2, underline 4, strike-out 8. Stored as a byte whose upper four
+// bits mean nothing but are kept.
+using TFontStyles = TSmallSet<TFontStyle, 8>;
 
 // The note font as stored; the window maps it to its own font and colour.
 struct TTextFont {

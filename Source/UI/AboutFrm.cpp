@@ -82,8 +82,9 @@ void TAboutForm::CreateComponents() {
     VersionLabel->setFont(TitleFont());
     Label1 = NewLabel(this, QStringLiteral("Label1"), 72, 40,
                       QStringLiteral("版权所有 © Notelark 项目的开发者"));
+    // The date of this version: the day it was built.
     CompanyLabel = NewLabel(this, QStringLiteral("CompanyLabel"), 72, 58,
-                            QStringLiteral("发布日期:  2023-01-13"));
+                            QStringLiteral("发布日期:  ") + QStringLiteral(NOTELARK_BUILD_DATE));
     Label2 = NewLabel(this, QStringLiteral("Label2"), 72, 84, QStringLiteral("邮件:"));
     EmailHyperLabel = NewLinkLabel(this, QStringLiteral("EmailHyperLabel"), 110, 84);
     Label3 = NewLabel(this, QStringLiteral("Label3"), 72, 102, QStringLiteral("主页:"));

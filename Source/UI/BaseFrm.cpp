@@ -13,6 +13,14 @@ void ApplyBaseFormFont(QWidget* Window, int PixelHeight) {
     Window->setFont(BaseFormFont(PixelHeight));
 }
 
-TBaseForm::TBaseForm(QWidget* Parent, int FontPixelHeight) : QDialog(Parent) {
+Qt::WindowFlags DialogWindowFlags(bool Sizeable) {
+    Qt::WindowFlags Flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (Sizeable)
+        Flags |= Qt::WindowMaximizeButtonHint;
+    return Flags;
+}
+
+TBaseForm::TBaseForm(QWidget* Parent, int FontPixelHeight) : QDialog(Parent, DialogWindowFlags()) {
     ApplyBaseFormFont(this, FontPixelHeight);
 }

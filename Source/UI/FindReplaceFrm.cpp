@@ -1,6 +1,7 @@
 #include "FindReplaceFrm.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +15,6 @@
 TSearchDialog::TSearchDialog(QWidget* Owner, const QString& Caption) : TBaseForm(Owner) {
     setWindowTitle(Caption);
     setModal(false);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* Main = new QHBoxLayout(this);
     Main->setSizeConstraint(QLayout::SetFixedSize);
@@ -46,6 +46,8 @@ TSearchDialog::TSearchDialog(QWidget* Owner, const QString& Caption) : TBaseForm
     connect(FindNextButton, &QPushButton::clicked, this, &TSearchDialog::OnFind);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(FindEdit, &QLineEdit::textChanged, this, &TSearchDialog::UpdateButtons);
+    if (Owner)
+        Owner->installEventFilter(this);
 }
 
 QLineEdit* TSearchDialog::AddField(const QString& Caption) {
@@ -56,6 +58,7 @@ QLineEdit* TSearchDialog::AddField(const QString& Caption) {
     Label->setBuddy(Edit);
     FFields->addWidget(Label, Row, 0);
     FFields->addWidget(Edit, Row, 1);
+    FFieldEdits.append(Edit);
     return Edit;
 }
 
@@ -66,6 +69,44 @@ QPushButton* TSearchDialog::AddButton(const QString& Caption) {
     FButtons->insertWidget(FButtons->indexOf(CancelButton), Button);
     FSearchButtons.append(Button);
     return Button;
+}
+
+void TSearchDialog::OrderTabs(const QList<QWidget*>& ExtraOptions) {
+    QList<QWidget*> Order(FFieldEdits.cbegin(), FFieldEdits.cend());
+    Order << WholeWordCheck << MatchCaseCheck << ExtraOptions;
+    Order.append(QList<QWidget*>(FSearchButtons.cbegin(), FSearchButtons.cend()));
+    Order << CancelButton;
+    for (qsizetype I = 1; I < Order.size(); ++I)
+        setTabOrder(Order[I - 1], Order[I]);
+}
+
+// The owner window hides (the tray, the hot key, minimising) and shows again, and may even be
+// created anew (a change of its stay-on-top band): the dialog follows it, so it is shown again
+// above the window it belongs to.
+bool TSearchDialog::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == parentWidget()) {
+        if (Event->type() == QEvent::Hide && isVisible()) {
+            FHiddenWithOwner = true;
+            FPlaceWithOwner = pos();
+            hide();
+        } else if (Event->type() == QEvent::Show && FHiddenWithOwner) {
+            FHiddenWithOwner = false;
+            // Once the owner is on screen and has taken the keyboard, which stays there.
+            QMetaObject::invokeMethod(this, &TSearchDialog::OwnerShown, Qt::QueuedConnection);
+        }
+    }
+    return TBaseForm::eventFilter(Watched, Event);
+}
+
+void TSearchDialog::OwnerShown() {
+    if (!parentWidget() || !parentWidget()->isVisible())
+        return;
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Where it was: shown anew, the window manager's frame would push it down by its height.
+    move(FPlaceWithOwner);
+    show();
+    raise();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void TSearchDialog::UpdateButtons() {
@@ -86,6 +127,7 @@ bool TSearchDialog::WholeWord() const {
 }
 
 void TSearchDialog::Execute() {
+    FHiddenWithOwner = false;
     show();
     raise();
     activateWindow();
@@ -104,6 +146,7 @@ TFindDialog::TFindDialog(QWidget* Owner) : TSearchDialog(Owner, QStringLiteral("
     DirectionLayout->addWidget(UpRadio);
     DirectionLayout->addWidget(DownRadio);
     OptionsRow()->addWidget(Direction);
+    OrderTabs({UpRadio, DownRadio});
 }
 
 bool TFindDialog::Down() const {
@@ -118,6 +161,7 @@ TReplaceDialog::TReplaceDialog(QWidget* Owner) : TSearchDialog(Owner, QStringLit
     ReplaceAllButton = AddButton(QStringLiteral("全部替换(&A)"));
     connect(ReplaceButton, &QPushButton::clicked, this, [this] { Q_EMIT OnReplace(false); });
     connect(ReplaceAllButton, &QPushButton::clicked, this, [this] { Q_EMIT OnReplace(true); });
+    OrderTabs();
 }
 
 QString TReplaceDialog::ReplaceText() const {

@@ -13,7 +13,8 @@ class QVBoxLayout;
 // What the find and replace dialogs share: the search text, match case, whole word, the find
 // next and cancel buttons. Both are modeless and only hidden when closed, so that they keep
 // their text and options from one opening to the next; the buttons that search are available
-// only while there is a text to search for.
+// only while there is a text to search for. An open dialog goes away and comes back with its
+// owner window, so it is never left alone on the desktop nor found behind that window.
 class TSearchDialog : public TBaseForm {
     Q_OBJECT
 public:
@@ -41,14 +42,24 @@ protected:
     QPushButton* AddButton(const QString& Caption);
     // Below the fields, left of the buttons; holds the check boxes.
     QHBoxLayout* OptionsRow() const { return FOptions; }
+    // The Tab key's order: the text fields, the options (the check boxes, then Extra), the
+    // buttons; each dialog calls it once its controls are all there.
+    void OrderTabs(const QList<QWidget*>& ExtraOptions = {});
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void UpdateButtons();
+    void OwnerShown();
 
     QGridLayout* FFields = nullptr;
     QHBoxLayout* FOptions = nullptr;
     QVBoxLayout* FButtons = nullptr;
     QList<QPushButton*> FSearchButtons;
+    QList<QLineEdit*> FFieldEdits;
+    // Hidden because the owner window was: shown again when it comes back.
+    bool FHiddenWithOwner = false;
+    QPoint FPlaceWithOwner;
 };
 
 // The find dialog: search text, direction (down at first), match case, whole word, find next.

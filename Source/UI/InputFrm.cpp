@@ -14,8 +14,6 @@ constexpr int FormBorder = 6;
 } // namespace
 
 TInputForm::TInputForm(QWidget* Owner) : TBaseForm(Owner) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("输入"));
     setFixedSize(256 + 2 * FormBorder, 86 + 2 * FormBorder);
     auto* Client = new QWidget(this);

@@ -7,9 +7,7 @@
 #include <QPushButton>
 
 TInputMemoForm::TInputMemoForm(QWidget* Owner) : TBaseForm(Owner) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(DialogWindowFlags(true));
     setWindowTitle(QStringLiteral("输入"));
     setMinimumSize(250, 200);
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QSystemTrayIcon>
 
 class QAction;
@@ -150,6 +151,11 @@ private:
     TReplaceDialog* ReplaceDialog = nullptr;
     QColor FMemoTextColor;
     QColor FMemoBgColor;
+    // Where the open and save dialogs start next; the home folder until one was used.
+    QString FLastFileFolder;
+    // The insert texts the Insert menu's items were built from.
+    QStringList FInsertMenuList;
+    bool FInsertMenuBuilt = false;
     // The focused editor whose state enables the standard edit actions.
     QList<QMetaObject::Connection> FEditTargetConnections;
     bool FClipboardKnown = false;

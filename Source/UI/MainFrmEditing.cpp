@@ -10,6 +10,7 @@
 #include "EditorLook.h"
 #include "ExprParser.h"
 #include "FindReplaceFrm.h"
+#include "FontFrm.h"
 #include "MainFrmPages.h"
 #include "MsgBox.h"
 #include "PadMemo.h"
@@ -19,9 +20,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QFrame>
 #include <QMenu>
 #include <QMimeData>
@@ -254,8 +255,17 @@ void TMainForm::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
     Document->setUndoRedoEnabled(true);
 }
 
+// A search started in the find or replace dialog reports there, so that the keyboard goes back
+// to the dialog and not to the note window, where the next Esc would hide everything.
 void TMainForm::ShowNotFound() {
-    MsgBox(this, QStringLiteral("找不到“%1”").arg(FFindText), mtInformation, {mbOK}, 0);
+    QWidget* Searching = QApplication::activeWindow();
+    if (Searching != FindDialog && Searching != ReplaceDialog)
+        Searching = nullptr;
+    const QPointer<QWidget> Back = Searching;
+    MsgBox(Searching ? Searching : this, QStringLiteral("找不到“%1”").arg(FFindText), mtInformation,
+           {mbOK}, 0);
+    if (Back && Back->isVisible())
+        Back->activateWindow();
 }
 
 // Format and view.
@@ -301,13 +311,16 @@ void TMainForm::ApplyTextFontAndColor() {
 }
 
 void TMainForm::FontActionExecute() {
-    TModalForm<QFontDialog> Dialog(new QFontDialog(MemoPanel->font(), this));
-    Dialog->setWindowTitle(QStringLiteral("字体"));
+    const QPalette& Colors = MemoPanel->palette();
+    TModalForm<TFontForm> Dialog(new TFontForm(
+        this, MemoPanel->font(), Colors.color(QPalette::Text), Colors.color(QPalette::Base)));
     if (Dialog.Exec() != QDialog::Accepted)
         return;
-    const QFont Font = Dialog->selectedFont();
-    SetMemoPanelFont(Font, FMemoTextColor);
+    const QFont Font = Dialog->SelectedFont();
+    const QColor Color = Dialog->SelectedColor();
+    SetMemoPanelFont(Font, Color);
     QFontToTextFont(Font, AppConfig->TextFont());
+    AppConfig->TextFont().Color = QColorToStoredColor(Color);
 }
 
 void TMainForm::BgColorActionExecute() {
@@ -330,11 +343,16 @@ void TMainForm::WordWrapActionExecute() {
 
 // Files.
 
+// The dialogs start in the folder used last, at first in the user's home folder (not in the
+// folder the program happened to be started from).
 QString TMainForm::ChooseTextFile(bool Save) {
     const QString Title = Save ? QStringLiteral("另存为") : QStringLiteral("打开");
     QString Chosen;
     for (;;) {
-        TModalForm<QFileDialog> Dialog(new QFileDialog(this, Title, Chosen, TextFileFilter));
+        const QString Start = !Chosen.isEmpty()            ? Chosen
+                              : !FLastFileFolder.isEmpty() ? FLastFileFolder
+                                                           : QDir::homePath();
+        TModalForm<QFileDialog> Dialog(new QFileDialog(this, Title, Start, TextFileFilter));
         Dialog->setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         Dialog->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The question before overwriting is asked below, in the program's language.
@@ -344,6 +362,7 @@ QString TMainForm::ChooseTextFile(bool Save) {
         if (Dialog.Exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
             return QString();
         Chosen = Dialog->selectedFiles().constFirst();
+        FLastFileFolder = QFileInfo(Chosen).absolutePath();
         if (!Save || !QFileInfo::exists(Chosen))
             return Chosen;
         const QString Question =
@@ -429,11 +448,18 @@ void TMainForm::InsertExprText(const QString& Text) {
     Memo->SetMemoSelText(Result, true);
 }
 
+// The items follow the list as it is when the menu opens; a list of many thousand texts takes a
+// while to turn into items, so they are built again only when the list has changed.
 void TMainForm::InsertMenuClick() {
+    const QStringList& List = AppConfig->InsertCustomList();
+    if (FInsertMenuBuilt && List == FInsertMenuList)
+        return;
     BuildInsertMenu();
+    FInsertMenuList = List;
+    FInsertMenuBuilt = true;
 }
 
-// The user's insert texts between the two separators, rebuilt each time the menu opens.
+// The user's insert texts between the two separators.
 void TMainForm::BuildInsertMenu() {
     const QList<QAction*> Items = InsertMenu->actions();
     const qsizetype First = Items.indexOf(InsertN1Item);

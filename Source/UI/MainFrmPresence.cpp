@@ -235,10 +235,20 @@ void TMainPresence::SysHotKeyHotKeys0HotKey() {
     if (QApplication::activeModalWidget())
         return;
     // A window that is shown but covered comes to the front instead of going away.
-    if (FWindow->isVisible() && !FWindow->isMinimized() && IsForegroundWindow(FWindow))
+    if (FWindow->isVisible() && !FWindow->isMinimized() && IsInForeground())
         HideMainForm();
     else
         ShowMainForm();
+}
+
+// The note window, or one of its own dialogs (find, replace) that the user works in, is the
+// desktop's active window.
+bool TMainPresence::IsInForeground() const {
+    const QWidget* Active = QApplication::activeWindow();
+    if (Active && Active != FWindow && Active->parentWidget() &&
+        Active->parentWidget()->window() == FWindow)
+        return true;
+    return IsForegroundWindow(FWindow);
 }
 
 void TMainPresence::StayOnTopActionExecute() {

@@ -84,6 +84,7 @@ private:
     // The remembered bounds mapped onto the current work area, fully on it.
     void PlaceByRememberedBounds();
     bool HiddenWindowReachable() const;
+    bool IsInForeground() const;
     // Where nothing would bring a hidden window back, it is minimised instead.
     void MinimiseInsteadOfHiding();
     void ToggleMainForm();

@@ -106,8 +106,6 @@ void CentreAt(QWidget* Window, QPoint Centre) {
 } // namespace
 
 TMessageForm::TMessageForm(QWidget* Owner) : TBaseForm(Owner) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setLayoutDirection(QGuiApplication::layoutDirection());
 }
 

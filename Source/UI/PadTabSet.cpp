@@ -180,6 +180,9 @@ void TTabList::Put(int Index, const QString& S) {
     CheckIndex(Index, Count());
     FItems[Index] = {S, -1};
     FTabSet->TabsChanged();
+    // A wider title of the selected tab can push it off the end of the row.
+    if (Index == FTabSet->FTabIndex)
+        FTabSet->MakeTabVisible(Index);
 }
 
 int TTabList::Add(const QString& S) {
@@ -658,6 +661,12 @@ void TCustomPadTabSet::mouseReleaseEvent(QMouseEvent* Event) {
 }
 
 void TCustomPadTabSet::leaveEvent(QEvent*) {
+    ClearHoverTab();
+}
+
+void TCustomPadTabSet::ClearHoverTab() {
+    if (FMouseHoverTabIndex == -1)
+        return;
     FMouseHoverTabIndex = -1;
     Invalidate();
 }
@@ -712,6 +721,12 @@ void TSkinButton::SetMouseInControl(bool Value) {
     update();
 }
 
+// The pointer came straight from a tab: the strip sees no move and no leave for that, but its
+// tab is no longer under the pointer.
+void TSkinButton::enterEvent(QEnterEvent*) {
+    FTabSet->ClearHoverTab();
+}
+
 void TSkinButton::leaveEvent(QEvent*) {
     SetMouseInControl(false);
 }
@@ -735,8 +750,12 @@ void TPickButton::PopupPickMenu() {
         // An ampersand is text here, not a keyboard accelerator.
         QAction* Item = FPickMenu->addAction(Caption.replace('&', QStringLiteral("&&")));
         Item->setData(I);
-        Item->setCheckable(true);
-        Item->setChecked(I == FTabSet->TabIndex());
+        // Only the selected page carries a mark: a checkable item that is not checked would
+        // show an empty box in front of every other page.
+        if (I == FTabSet->TabIndex()) {
+            Item->setCheckable(true);
+            Item->setChecked(true);
+        }
     }
     const QAction* Chosen = FPickMenu->exec(mapToGlobal(QPoint(0, height())));
     // Handled after the menu has closed, so an error in a selection handler reaches the

@@ -177,6 +177,8 @@ private:
     void CalcVisibleTabs();
     void PlaceButtons();
     void UpdateTimerTimer();
+    // No tab is under the pointer any more.
+    void ClearHoverTab();
     void TabsChanged();
     void TabDeleted(int Index, int OldTabIndex);
     void ForgetCaptionWidths();
@@ -219,6 +221,7 @@ public:
     explicit TSkinButton(TCustomPadTabSet* TabSet);
 
 protected:
+    void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     bool MouseInControl() const { return FMouseInControl; }

@@ -63,8 +63,7 @@ const std::initializer_list<std::initializer_list<TShortcutLine>> ShortcutGroups
 
 TShortcutsForm::TShortcutsForm(QWidget* Owner) : TBaseForm(Owner) {
     setWindowTitle(QStringLiteral("快捷键列表"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(DialogWindowFlags(true));
     resize(352, 346);
 
     auto* TheMemo = new TShortcutsMemo(this);

@@ -225,7 +225,7 @@ TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
              EXPECT_EQ(C.HotKeyBase(), vkZ);
              EXPECT_EQ(C.HotKeyModifiers(), THotKeyModifiers({moAlt}));
              EXPECT_EQ(C.DblClickTitleActionType(), dctDeletePage);
-             EXPECT_EQ(C.TextFont().Charset, 134);
+             EXPECT_EQ(C.TextFont().Charset, 255); // the low byte of -1
              EXPECT_EQ(C.TextFont().Size, 9);
              EXPECT_EQ(C.PageIndex(), -3); // the window ignores pages it does not have
          }},
@@ -236,8 +236,18 @@ TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
              EXPECT_EQ(C.HotKeyBase(), vkZ);
              EXPECT_EQ(C.HotKeyModifiers(), THotKeyModifiers({moAlt}));
              EXPECT_EQ(C.DblClickTitleActionType(), dctDeletePage);
-             EXPECT_EQ(C.TextFont(), TTextFont());
+             // The font's style and character set are bytes: they keep the low 8 bits.
+             EXPECT_EQ(C.TextFont().Style.Bits(), 16);
+             EXPECT_FALSE(C.TextFont().Style.Contains(fsBold));
+             EXPECT_EQ(C.TextFont().Charset, 0);
+             EXPECT_EQ(C.TextFont().Size, 9);
+             EXPECT_EQ(C.TextFont().Color, StoredBlack);
              EXPECT_EQ(C.BgColor(), StoredWindowColor);
+         }},
+        {"font style and character set beyond a byte", "[Config]\nFontStyle=258\nFontCharset=390\n",
+         [](const TAppConfigMgr& C) {
+             EXPECT_EQ(C.TextFont().Style, TFontStyles({fsItalic}));
+             EXPECT_EQ(C.TextFont().Charset, 134);
          }},
         {"just in range",
          "[Config]\nHotKeyBase=102\nHotKeyModifiers=15\nDblClickTitleActionType=2\n"

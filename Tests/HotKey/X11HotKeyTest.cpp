@@ -102,6 +102,24 @@ private Q_SLOTS:
         QCOMPARE(Pressed.count(), 4);
     }
 
+    // With NumLock off the number pad's 0 key is Insert: a hot key on the digit must not fire.
+    void numberPadDigitFiresOnlyWithNumLockOn() {
+        constexpr quint8 VK_NUMPAD0 = 0x60;
+        QSignalSpy Pressed(FBackend.get(), &THotKeyBackend::HotKeyPressed);
+        QVERIFY(FBackend->RegisterHotKey(3, MOD_ALT, VK_NUMPAD0));
+        PressKeys(QStringLiteral("alt+KP_Insert"));
+        PressKeys(QStringLiteral("Num_Lock"));
+        PressKeys(QStringLiteral("alt+KP_Insert")); // the same key, now giving the digit
+        PressKeys(QStringLiteral("Num_Lock"));
+        QTRY_COMPARE(Pressed.count(), 1);
+        PressKeys(QStringLiteral("alt+KP_Insert"));
+        QTest::qWait(200);
+        QCOMPARE(Pressed.count(), 1);
+        // The Insert key with NumLock off stays free for others.
+        TOtherClient Other;
+        QVERIFY(Other.Grab(XK_KP_Insert, XCB_MOD_MASK_1));
+    }
+
     void unregisterReleasesEveryLockVariant() {
         QVERIFY(FBackend->RegisterHotKey(0, MOD_ALT | MOD_SHIFT, VK_Z));
         FBackend->UnregisterHotKey(0);

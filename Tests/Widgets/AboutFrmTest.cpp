@@ -35,6 +35,12 @@ void TAboutFormTest::VersionFollowsTheNameByEightPixels() {
     QVERIFY(Form.SoftNameLabel->width() >= NameWidth);
     QCOMPARE(Form.VersionLabel->x(), Form.SoftNameLabel->x() + Form.SoftNameLabel->width() + 8);
     QCOMPARE(Form.VersionLabel->y(), Form.SoftNameLabel->y());
+    // Dated by this build, not by some other program's release.
+    const QString Dated = Form.CompanyLabel->text();
+    QVERIFY2(Dated.startsWith(QStringLiteral("发布日期:  ")), qPrintable(Dated));
+    const QDate Date = QDate::fromString(Dated.mid(7), Qt::ISODate);
+    QVERIFY2(Date.isValid() && Date >= QDate(2024, 1, 1) && Date <= QDate::currentDate().addDays(1),
+             qPrintable(Dated));
 }
 
 // The box has a fixed size: a label that runs past its edge would be cut off.

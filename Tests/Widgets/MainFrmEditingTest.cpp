@@ -4,6 +4,7 @@
 #include "AppUtils.h"
 #include "DataManager.h"
 #include "FindReplaceFrm.h"
+#include "FontFrm.h"
 #include "MainFrm.h"
 #include "ModalDialogs.h"
 #include "ModuleObjects.h"
@@ -19,8 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -194,6 +197,68 @@ private Q_SLOTS:
         // Each replacement undoes on its own.
         Memo().undo();
         QCOMPARE(Memo().Text(), QStringLiteral("abc xy xy"));
+    }
+
+    // Search text, Tab, replacement: what the user typed lands in the replacement field, and
+    // Tab goes on through the options to the buttons.
+    void ReplaceDialogTabsFromSearchToReplacementToOptionsToButtons() {
+        Window().ReplaceAction->trigger();
+        auto* Replace = Dialog<TReplaceDialog>();
+        QVERIFY(QTest::qWaitForWindowActive(Replace));
+        QTRY_COMPARE(QApplication::focusWidget(), Replace->FindEdit);
+        TypeText(QApplication::focusWidget(), QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        TypeText(QApplication::focusWidget(), QStringLiteral("xy"));
+        QCOMPARE(Replace->FindEdit->text(), QStringLiteral("abc"));
+        QCOMPARE(Replace->ReplaceEdit->text(), QStringLiteral("xy"));
+        QWidget* const Order[] = {Replace->WholeWordCheck,   Replace->MatchCaseCheck,
+                                  Replace->FindNextButton,   Replace->ReplaceButton,
+                                  Replace->ReplaceAllButton, Replace->CancelButton,
+                                  Replace->FindEdit};
+        for (QWidget* Next : Order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), Next);
+        }
+    }
+
+    // Enter on the not-found box gives the keyboard back to the dialog, so the next Esc closes
+    // the dialog and the note window stays.
+    void NotFoundKeepsTheKeyboardInTheDialogAndEscClosesIt() {
+        Memo().SetText(QStringLiteral("abc"));
+        for (QAction* Command : {Window().FindAction, Window().ReplaceAction}) {
+            Command->trigger();
+            TSearchDialog* Search = Command == Window().FindAction
+                                        ? static_cast<TSearchDialog*>(Dialog<TFindDialog>())
+                                        : Dialog<TReplaceDialog>();
+            QVERIFY(QTest::qWaitForWindowActive(Search));
+            QTRY_COMPARE(QApplication::focusWidget(), Search->FindEdit);
+            TypeText(QApplication::focusWidget(), QStringLiteral("zzz"));
+            WhenModalOpen<TMessageForm>(
+                [](TMessageForm* Box) { QTest::keyClick(Box, Qt::Key_Return); });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // find next
+            QTRY_COMPARE(QApplication::activeWindow(), Search);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!Search->isVisible());
+            QVERIFY(Window().isVisible());
+        }
+    }
+
+    // An open dialog goes away with the note window and comes back with it.
+    void SearchDialogFollowsItsWindow() {
+        Window().FindAction->trigger();
+        auto* Find = Dialog<TFindDialog>();
+        QVERIFY(QTest::qWaitForWindowExposed(Find));
+        Window().hide();
+        QVERIFY(!Find->isVisible());
+        Window().show();
+        QTRY_VERIFY(Find->isVisible());
+        QVERIFY(Find->isEnabled());
+        // A dialog the user closed stays closed.
+        Find->reject();
+        Window().hide();
+        Window().show();
+        QTest::qWait(50);
+        QVERIFY(!Find->isVisible());
     }
 
     // A short page gets a new text; on a long one with few matches the document is edited in
@@ -401,19 +466,28 @@ private Q_SLOTS:
         QFont Chosen = QFont(QStringLiteral("DejaVu Sans"), 15);
         Chosen.setBold(true);
         Chosen.setUnderline(true);
-        WhenModalOpen<QFontDialog>([Chosen](QFontDialog* Dialog) {
-            Dialog->setCurrentFont(Chosen);
-            static_cast<QDialog*>(Dialog)->accept();
+        WhenModalOpen<TFontForm>([Chosen](TFontForm* Dialog) {
+            Dialog->SetCurrentFont(Chosen);
+            // The text colour is chosen in the colour dialog behind the colour button.
+            WhenModalOpen<QColorDialog>([](QColorDialog* Colors) {
+                Colors->setCurrentColor(QColor(0xee, 0xdd, 0x11));
+                static_cast<QDialog*>(Colors)->accept();
+            });
+            QTest::mouseClick(Dialog->ColorButton, Qt::LeftButton);
+            QTest::mouseClick(Dialog->OkButton, Qt::LeftButton);
         });
         Window().FontAction->trigger();
         const QFont Shown = Window().MemoPanel->font();
         QCOMPARE(Shown.pointSize(), 15);
-        for (int I = 0; I < Window().PageCount(); ++I)
+        for (int I = 0; I < Window().PageCount(); ++I) {
             QCOMPARE(Window().PageMemo(I)->font(), Shown);
+            QCOMPARE(Window().PageMemo(I)->palette().color(QPalette::Text), QColor(0xeedd11));
+        }
         const TTextFont& Stored = AppConfig->TextFont();
         QCOMPARE(Stored.Name, Shown.family());
         QCOMPARE(Stored.Size, 15);
         QCOMPARE(Stored.Style, (TFontStyles{fsBold, fsUnderline}));
+        QCOMPARE(Stored.Color, TStoredColor(0x11ddee));
 
         WhenModalOpen<QColorDialog>([](QColorDialog* Dialog) {
             Dialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
@@ -432,10 +506,60 @@ private Q_SLOTS:
             QVERIFY(!Window().PageMemo(I)->MemoWordWrap());
 
         // Cancelled dialogs change nothing.
-        WhenModalOpen<QFontDialog>(
-            [](QFontDialog* Dialog) { static_cast<QDialog*>(Dialog)->reject(); });
+        WhenModalOpen<TFontForm>([](TFontForm* Dialog) {
+            Dialog->SetColor(Qt::red);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
         Window().FontAction->trigger();
         QCOMPARE(Window().MemoPanel->font(), Shown);
+        QCOMPARE(AppConfig->TextFont().Color, TStoredColor(0x11ddee));
+    }
+
+    // A family whose first listed style is oblique (DejaVu Sans Mono lists Oblique before
+    // Book) still gives upright text unless the user picks a slanted style.
+    void ChoosingAFamilyKeepsTheUprightStyle() {
+        if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono")))
+            QSKIP("DejaVu Sans Mono is not installed");
+        WhenModalOpen<TFontForm>([](TFontForm* Dialog) {
+            // The user types the family's name into the list of families.
+            QListView* Families = nullptr;
+            for (QListView* List : Dialog->FontChooser->findChildren<QListView*>())
+                if (!List->model()
+                         ->match(List->model()->index(0, 0), Qt::DisplayRole,
+                                 QStringLiteral("DejaVu Sans Mono"), 1, Qt::MatchExactly)
+                         .isEmpty())
+                    Families = List;
+            QVERIFY(Families);
+            QTest::keyClicks(Families, QStringLiteral("DejaVu Sans Mono"));
+            QCOMPARE(Dialog->SelectedFont().family(), QStringLiteral("DejaVu Sans Mono"));
+            QTest::mouseClick(Dialog->OkButton, Qt::LeftButton);
+        });
+        Window().FontAction->trigger();
+        QCOMPARE(Window().MemoPanel->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        QVERIFY(!Memo().fontInfo().italic());
+        QVERIFY(AppConfig->TextFont().Style.IsEmpty());
+    }
+
+    // The open and save dialogs start in the home folder, then where a file was chosen last.
+    void FileDialogsStartAtHomeThenInTheLastFolder() {
+        QString Started;
+        WhenModalOpen<QFileDialog>([&Started](QFileDialog* Dialog) {
+            Started = Dialog->directory().absolutePath();
+            static_cast<QDialog*>(Dialog)->reject();
+        });
+        Window().LoadFromFileAction->trigger();
+        QCOMPARE(Started, QDir::home().absolutePath());
+
+        const QString Folder = F->Folder.Path() + QStringLiteral("notes");
+        QVERIFY(QDir().mkpath(Folder));
+        ChooseFileWhenAsked(Folder + QStringLiteral("/a.txt"));
+        Window().SaveToFileAction->trigger();
+        WhenModalOpen<QFileDialog>([&Started](QFileDialog* Dialog) {
+            Started = Dialog->directory().absolutePath();
+            static_cast<QDialog*>(Dialog)->reject();
+        });
+        Window().LoadFromFileAction->trigger();
+        QCOMPARE(Started, QDir(Folder).absolutePath());
     }
 
     void StoredLookIsAppliedWithSystemColoursFromThePalette() {

@@ -34,9 +34,29 @@ struct TMenuItem {
     bool operator==(const TMenuItem&) const = default;
 };
 
+// Whether anything is drawn in the item's check column (a mark or an empty box): the column's
+// pixels are not all of the item's background colour.
+bool ShowsMark(QMenu* Menu, QAction* Item) {
+    const QImage Image = Menu->grab().toImage();
+    const QRect Row = Menu->actionGeometry(Item);
+    const QRect Column(Row.left() + 1, Row.top() + 1, Row.height() - 2, Row.height() - 2);
+    const QRgb Background = Image.pixel(Row.right() - 2, Row.center().y());
+    for (int Y = Column.top(); Y <= Column.bottom(); ++Y)
+        for (int X = Column.left(); X <= Column.right(); ++X)
+            if (Image.pixel(X, Y) != Background)
+                return true;
+    return false;
+}
+
+// The strip as drawn, cut to Rect.
+QImage Drawn(QWidget* Strip, const QRect& Rect) {
+    return Strip->grab(Rect).toImage();
+}
+
 // Opens the pick menu, records what it shows and where, then chooses item Choose (-1: Esc).
 struct TPickMenuRun {
     QList<TMenuItem> Items;
+    QList<bool> Marked;
     QPoint TopLeft;
     bool Opened = false;
 
@@ -47,8 +67,10 @@ struct TPickMenuRun {
                 return;
             Opened = true;
             TopLeft = Menu->geometry().topLeft();
-            for (QAction* A : Menu->actions())
+            for (QAction* A : Menu->actions()) {
                 Items.append({A->text(), A->isChecked()});
+                Marked.append(ShowsMark(Menu, A));
+            }
             if (Choose >= 0)
                 Menu->setActiveAction(Menu->actions().at(Choose));
             QTest::keyClick(Menu, Choose >= 0 ? Qt::Key_Return : Qt::Key_Escape);
@@ -67,6 +89,7 @@ private Q_SLOTS:
     void DragReorders();
     void DoubleClickOnButtonsIsDropped();
     void HoverFollowsPointer();
+    void HoverEndsOnTheButtons();
     void WheelStepsOnePerNotch();
     void ScrollButtonsStepOncePerPress();
     void PickMenuListsAllPages();
@@ -171,6 +194,23 @@ void TPadTabSetInteractionTest::HoverFollowsPointer() {
     QCOMPARE(S.MouseHoverTabIndex(), -1);
 }
 
+// Straight from a tab onto a button of the strip: the tab is drawn as it is without the
+// pointer, whichever button it was.
+void TPadTabSetInteractionTest::HoverEndsOnTheButtons() {
+    TAppDataModule Skin;
+    TShownStrip S({40, 40, 40, 40, 40, 40, 40, 40, 40});
+    QVERIFY(QTest::qWaitForWindowExposed(&S));
+    const QRect Tab = S.ItemRect(0);
+    const QImage Plain = Drawn(&S, Tab);
+    for (QWidget* Button :
+         {static_cast<QWidget*>(S.PickButton()), static_cast<QWidget*>(S.ScrollRightButton())}) {
+        QTest::mouseMove(&S, Tab.center());
+        QTRY_VERIFY(Drawn(&S, Tab) != Plain);
+        QTest::mouseMove(Button, Button->rect().center());
+        QTRY_COMPARE(Drawn(&S, Tab), Plain);
+    }
+}
+
 void TPadTabSetInteractionTest::WheelStepsOnePerNotch() {
     // Twenty tabs 40 wide, 8 shown at a time.
     TTestStrip S;
@@ -232,6 +272,8 @@ void TPadTabSetInteractionTest::PickMenuListsAllPages() {
     const QList<TMenuItem> Expected{
         {"aaaa", false}, {QString(17, 'b') + "...", false}, {"cccc", true}, {"R&&D", false}};
     QCOMPARE(Menu.Items, Expected);
+    // Only the selected page shows a mark; the others show no empty box either.
+    QCOMPARE(Menu.Marked, QList<bool>({false, false, true, false}));
     QCOMPARE(Menu.TopLeft, S.PickButton()->mapToGlobal(QPoint(0, S.PickButton()->height())));
     QCOMPARE(S.TabIndex(), 0);
     QCOMPARE(S.TakeLog(), QStringList({"change 0", "click 0"}));

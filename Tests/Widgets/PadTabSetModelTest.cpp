@@ -177,6 +177,13 @@ void TPadTabSetModelTest::SelectingScrollsTabIntoView() {
     QCOMPARE(RowState(S), QStringLiteral("first 0 shown 8 left off right on"));
     S.ScrollNext();
     QCOMPARE(RowState(S), QStringLiteral("first 1 shown 8 left on right on"));
+
+    // Renaming the selected last tab to a wider title keeps it in view.
+    S.SetTabIndex(19);
+    QCOMPARE(RowState(S), QStringLiteral("first 12 shown 8 left on right off"));
+    S.Tabs().Put(19, QString(9, 'w'));
+    QVERIFY(!S.ItemRect(19).isEmpty());
+    QCOMPARE(RowState(S), QStringLiteral("first 14 shown 6 left on right off"));
 }
 
 void TPadTabSetModelTest::DeletionKeepsIndexAndTellsOwner_data() {

@@ -4,6 +4,8 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 #include <QWidget>
 
@@ -17,9 +19,15 @@ bool OpenUrl(const QUrl& Url) {
 
 bool ShellRun(const QString& FileName, const QString& Params, const QString& Directory,
               int ShowCmd) {
-    Q_UNUSED(Params);
     Q_UNUSED(ShowCmd);
-    return OpenUrl(ShellTargetUrl(FileName, Directory));
+    const QUrl Url = ShellTargetUrl(FileName, Directory);
+    // Parameters go to a program, started in the working folder. Without any, even an
+    // executable file is opened as a document (a text file may carry the execute bit).
+    const QFileInfo Program(Url.isLocalFile() && !Params.isEmpty() ? Url.toLocalFile() : QString());
+    if (Program.isFile() && Program.isExecutable())
+        return QProcess::startDetached(Program.absoluteFilePath(), QProcess::splitCommand(Params),
+                                       Directory);
+    return OpenUrl(Url);
 }
 
 bool ShellOpen(const QString& Target) {

@@ -12,10 +12,12 @@ class QWidget;
 // so they are accepted and ignored.
 constexpr int SW_SHOW = 5;
 
-// Opens FileName with its default application (the desktop's default for a file, a URL with
-// its scheme's handler). A relative FileName is taken relative to Directory. Params and ShowCmd
-// are ignored: the desktop opens documents and URLs, it does not pass arguments to them. False
-// when the file does not exist or nothing could open it.
+// Runs FileName: given Params, an executable file is started with them (split as a shell
+// would, quotes kept together) in the working folder Directory; anything else is opened with
+// its default application (the desktop's default for a file, a URL with its scheme's handler),
+// which takes no parameters. A relative FileName is taken relative to Directory. ShowCmd is
+// ignored: the desktop decides how a program shows itself. False when the file does not exist or
+// nothing could start or open it.
 bool ShellRun(const QString& FileName, const QString& Params = {}, const QString& Directory = {},
               int ShowCmd = SW_SHOW);
 // Opens Target (trimmed: a URL, a "www." address or a file) as ShellRun does.

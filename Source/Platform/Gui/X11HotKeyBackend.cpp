@@ -101,8 +101,17 @@ quint16 XModifiersOf(quint32 Modifiers) {
     return Mask;
 }
 
-// Each lock state the grab must cover; no duplicates when the server has no NumLock.
-QList<quint16> LockVariants(quint16 NumLock) {
+// The number pad's digits and decimal point share their keys with the cursor keys (KP_0 with
+// KP_Insert, ...); NumLock decides which one a press is.
+bool NeedsNumLock(xcb_keysym_t KeySym) {
+    return (KeySym >= XK_KP_0 && KeySym <= XK_KP_9) || KeySym == XK_KP_Decimal;
+}
+
+// Each lock state the grab must cover; no duplicates when the server has no NumLock. A number
+// pad digit is grabbed only with NumLock on, where the key gives the digit.
+QList<quint16> LockVariants(quint16 NumLock, bool NumLockOnly) {
+    if (NumLock && NumLockOnly)
+        return {NumLock, quint16(NumLock | XCB_MOD_MASK_LOCK)};
     QList<quint16> Variants{0, XCB_MOD_MASK_LOCK};
     if (NumLock)
         Variants << NumLock << quint16(NumLock | XCB_MOD_MASK_LOCK);
@@ -155,6 +164,7 @@ bool TX11HotKeyBackend::RegisterHotKey(int Id, quint32 Modifiers, quint8 Virtual
     Grab.Modifiers = XModifiersOf(Modifiers);
     Grab.KeyCodes = KeyCodesOf(Symbols.get(), KeySym);
     Grab.NumLock = NumLockMask(FConnection, Symbols.get());
+    Grab.NumLockOnly = NeedsNumLock(KeySym) && Grab.NumLock != 0;
     if (Grab.KeyCodes.isEmpty())
         return false;
 
@@ -166,7 +176,7 @@ bool TX11HotKeyBackend::RegisterHotKey(int Id, quint32 Modifiers, quint8 Virtual
     QList<TRequest> Requests;
     bool Refused = false;
     for (quint8 KeyCode : std::as_const(Grab.KeyCodes))
-        for (quint16 Lock : LockVariants(Grab.NumLock)) {
+        for (quint16 Lock : LockVariants(Grab.NumLock, Grab.NumLockOnly)) {
             const quint16 Mask = Grab.Modifiers | Lock;
             if (HeldInProcess().contains(HeldKey(KeyCode, Mask))) {
                 Refused = true;
@@ -209,7 +219,7 @@ void TX11HotKeyBackend::UnregisterHotKey(int Id) {
 
 void TX11HotKeyBackend::Ungrab(const TGrab& Grab) {
     for (quint8 KeyCode : Grab.KeyCodes)
-        for (quint16 Lock : LockVariants(Grab.NumLock)) {
+        for (quint16 Lock : LockVariants(Grab.NumLock, Grab.NumLockOnly)) {
             const quint16 Mask = Grab.Modifiers | Lock;
             xcb_ungrab_key(FConnection, KeyCode, FRoot, Mask);
             HeldInProcess().remove(HeldKey(KeyCode, Mask));
@@ -225,8 +235,10 @@ bool TX11HotKeyBackend::nativeEventFilter(const QByteArray& EventType, void* Mes
     const auto* Press = static_cast<const xcb_key_press_event_t*>(Message);
     // Only the eight modifier bits; mouse buttons held down do not change the combination.
     const quint16 State = Press->state & 0xFF;
+    // Keys typed into the program's own windows come here too, not only the grabbed ones.
     for (const TGrab& Grab : std::as_const(FGrabs))
         if ((State & ~(XCB_MOD_MASK_LOCK | Grab.NumLock)) == Grab.Modifiers &&
+            (!Grab.NumLockOnly || (State & Grab.NumLock)) &&
             Grab.KeyCodes.contains(Press->detail)) {
             // The handler may open windows or dialogs: it runs from the event loop, not from
             // inside the platform's event processing.

@@ -11,7 +11,8 @@ struct xcb_connection_t;
 quint32 VirtualKeyCodeToKeySym(quint8 VirtualKeyCode);
 
 // System-wide hot keys on an X server: a passive grab of the key on the root window, in every
-// state of NumLock and CapsLock so that neither lock silences the hot key.
+// state of NumLock and CapsLock so that neither lock silences the hot key (a number pad digit
+// only with NumLock on: with it off the key is a cursor key).
 class TX11HotKeyBackend final : public THotKeyBackend, public QAbstractNativeEventFilter {
 public:
     // Connection must outlive the backend (it is the application's own).
@@ -26,8 +27,9 @@ public:
 private:
     struct TGrab {
         int Id = 0;
-        quint16 Modifiers = 0; // X modifier mask without the locks
-        quint16 NumLock = 0;   // NumLock's modifier bit when the grab was made
+        quint16 Modifiers = 0;    // X modifier mask without the locks
+        quint16 NumLock = 0;      // NumLock's modifier bit when the grab was made
+        bool NumLockOnly = false; // a number pad digit: only with NumLock on
         QList<quint8> KeyCodes;
     };
 
