@@ -16,11 +16,11 @@ setup_folder() {
     printf '[Config]\r\nPageIndex=%s\r\nPromptMinToTray=0\r\n' "$1" >"$NL_APP/Config.ini"
 }
 
-# The page file whose title (line 2) is $1.
-file_of() {
+# Every page as one line: its title, a tab, then its text with the lines joined by "|".
+pages_now() {
     local f
     for f in "$NL_APP"/Data/*.txt; do
-        [ "$(nl_read_page "$f" | sed -n 2p)" = "$1" ] && { echo "$f"; return; }
+        nl_read_page "$f" | awk 'NR == 2 {t = $0} NR > 3 {x = x (x == "" ? "" : "|") $0} END {print t "\t" x}'
     done
 }
 
@@ -31,13 +31,8 @@ start_window() {
     sleep 0.4
 }
 
-# The files holding $1, by title.
-titles_holding() {
-    local f
-    for f in "$NL_APP"/Data/*.txt; do
-        nl_read_page "$f" | grep -q "$1" && nl_read_page "$f" | sed -n 2p
-    done
-}
+# The titles of the pages holding $1.
+titles_holding() { pages_now | awk -F '\t' -v m="$1" 'index($2, m) {print $1}'; }
 
 stop_program() {
     kill "$NL_PID"
@@ -72,16 +67,11 @@ for case in "${cases[@]}"; do
     holders=$(titles_holding "$marker")
     [ "$holders" = "$expected" ] || fail "$way: the typed text went to '$holders', not to $expected"
     xdotool key ctrl+a Delete
-    sleep 1.5
-    target=$(file_of "$expected")
-    [ -z "$(nl_read_page "$target" | sed -n '4,$p' | tr -d '\n')" ] ||
-        fail "$way: Ctrl+A, Delete did not empty $expected"
-    for ((i = 0; i < PAGES; i++)); do
-        [ "P$i" = "$expected" ] && continue
-        f=$(file_of "P$i")
-        [ -z "$f" ] && continue # deleted by the case itself
-        nl_read_page "$f" | grep -qx "text $i" || fail "$way: P$i lost its text"
-    done
+    empty_now() { pages_now | awk -F '\t' -v p="$expected" '$1 == p && $2 == "" {ok = 1} END {exit !ok}'; }
+    wait_for 5 empty_now || fail "$way: Ctrl+A, Delete did not empty $expected"
+    # Every other page still holds its own text (a page deleted by the case itself is gone).
+    others=$(pages_now | awk -F '\t' -v p="$expected" '$1 != p && $1 ~ /^P[0-9]+$/ && $2 != "text " substr($1, 2) {print $1}')
+    [ -z "$others" ] || fail "$way: $others lost their text"
     stop_program
     echo "ok: $way"
 done
