@@ -53,12 +53,6 @@ confirm_error_box() {
 # A page file as the store writes it, decoded; and its text lines (4 and following).
 page_text() { nl_read_page "$1" | tail -n +4; }
 
-# The copy kept before the first rewrite must hold the bytes the user put there.
-expect_original() {
-    cmp -s "$1" "$NL_APP/Data/.originals/$(basename "$1")" ||
-        fail "no original of $(basename "$1") in Data/.originals"
-}
-
 case_devices() {
     nl_write_page "$NL_APP/Data/$(page0)" 0 "Page" "text"
     mkfifo "$NL_APP/Data/pipe.txt"
@@ -76,30 +70,28 @@ case_devices() {
     [ -p "$NL_APP/Data/pipe.txt" ] && [ -L "$NL_APP/Data/zero.txt" ] || fail "pipe or link replaced"
 }
 
-case_foreign_file() {
+# A file put into Data by hand or by another program, beside a page of the store's: the start
+# renumbers both, and the file is a page whose title and text hold every line it had, with its
+# original bytes in Data/.originals. check_foreign NAME PRINTF_FORMAT TITLE TEXT
+check_foreign() {
+    local f="$NL_APP/Data/$1"
     nl_write_page "$NL_APP/Data/$(page0)" 0 "Existing" "x"
-    printf 'shopping list\nmilk\neggs\nbread\n' >"$NL_APP/Data/my notes.txt"
-    cp "$NL_APP/Data/my notes.txt" "$E2E_WORK/original"
+    printf "$2" >"$f"
+    cp "$f" "$E2E_WORK/original"
     run_once
-    local f="$NL_APP/Data/my notes.txt"
-    [ "$(nl_read_page "$f" | sed -n 2p)" = "" ] || fail "the hand-placed file got a title"
-    [ "$(page_text "$f")" = "$(printf 'shopping list\nmilk\neggs\nbread')" ] ||
-        fail "the hand-placed file lost lines: $(page_text "$f" | tr '\n' '|')"
-    cmp -s "$E2E_WORK/original" "$NL_APP/Data/.originals/my notes.txt" ||
-        fail "no original of the hand-placed file"
+    [ "$(nl_read_page "$f" | sed -n 2p)" = "$3" ] || fail "$1: title $(nl_read_page "$f" | sed -n 2p)"
+    [ "$(page_text "$f")" = "$4" ] || fail "$1 lost text: $(page_text "$f" | tr '\n' '|')"
+    cmp -s "$E2E_WORK/original" "$NL_APP/Data/.originals/$1" || fail "no original of $1"
+}
+
+case_foreign_file() {
+    check_foreign "my notes.txt" 'shopping list\nmilk\neggs\nbread\n' "" \
+        "$(printf 'shopping list\nmilk\neggs\nbread')"
 }
 
 case_invalid_utf8() {
-    nl_write_page "$NL_APP/Data/$(page0)" 0 "Existing" "x"
-    printf '0\r\n\xe6\xa0\x87\xe9\xa2\x98\r\n\r\n\xe4\xb8\xad\xe6\x96\x87\xff end\r\n' \
-        >"$NL_APP/Data/utf8.txt"
-    cp "$NL_APP/Data/utf8.txt" "$E2E_WORK/original"
-    run_once
-    local f="$NL_APP/Data/utf8.txt"
-    [ "$(nl_read_page "$f" | sed -n 2p)" = "标题" ] || fail "the title was garbled"
-    [ "$(page_text "$f")" = "$(printf '中文\xc3\xbf end')" ] ||
-        fail "the text was garbled: $(page_text "$f")"
-    cmp -s "$E2E_WORK/original" "$NL_APP/Data/.originals/utf8.txt" || fail "no original kept"
+    check_foreign utf8.txt '0\r\n\xe6\xa0\x87\xe9\xa2\x98\r\n\r\n\xe4\xb8\xad\xe6\x96\x87\xff end\r\n' \
+        "标题" "$(printf '中文\xc3\xbf end')"
 }
 
 case_leftovers() {
