@@ -290,6 +290,7 @@ void TDataManager::RemovePage(int PageIndex, bool RemoveToRecycle) {
     if (!IsValidIndex(PageIndex))
         return;
     const QString FileName = FFileNames.takeAt(PageIndex);
+    FOwnFiles.remove(FileName);
     if (RemoveToRecycle)
         DeleteToRecycleBin(FileName);
     else

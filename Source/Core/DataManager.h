@@ -65,6 +65,7 @@ public:
     // The position stored in a file: its first line, read from the first 16 bytes only
     // (UTF-16 little-endian after FF FE, otherwise the locale's encoding).
     static bool ReadFileIndex(const QString& FileName, int& Index);
+    // The same, from the first bytes of a file already read.
     static bool IndexFromHead(const QByteArray& Head, int& Index);
     // Orders FileNames by their stored Indexes (both lists are exchanged alike) with the
     // exchange sort that fixes the order of equal indexes: found as A(1), B(1), C(0), the
