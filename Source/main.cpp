@@ -1,18 +1,17 @@
 // Notelark: start-up order, the single-instance hand-over and the end of the run.
+#include "AppConfigMgr.h"
 #include "AppDataMod.h"
 #include "AppExceptions.h"
+#include "AppUtils.h"
 #include "BackMainFrm.h"
+#include "DataManager.h"
 #include "InstanceChannel.h"
 #include "MainFrm.h"
 #include "ModuleObjects.h"
-#include "MsgBox.h"
 #include "QtTranslations.h"
-#include "RescueFile.h"
 #include "SessionEnd.h"
+#include "StartupNotices.h"
 #include "X11HotKeyBackend.h"
-
-#include <QDir>
-#include <QTimer>
 
 #include <memory>
 
@@ -23,39 +22,45 @@ bool IsMinStart(int Argc, char** Argv) {
     return Argc > 1 && QByteArray(Argv[1]) == "/min";
 }
 
-// Pages that the last run could not write went to rescue files: say where, once.
-void ReportRescueFiles(QWidget* Owner) {
-    const QStringList Files = UnreportedRescueFiles();
-    if (Files.isEmpty())
-        return;
-    ForgetRescueNotice();
-    MsgBox(Owner,
-           QStringLiteral("上次结束时有页面无法保存，其文字已保存在：\n%1")
-               .arg(QDir::toNativeSeparators(Files.join(u'\n'))),
-           mtWarning, {mbOK});
+std::unique_ptr<TApplication> CreateApplication(int& Argc, char** Argv) {
+    const TDisplayGuard NoDisplayEndsCleanly;
+    return std::make_unique<TApplication>(Argc, Argv);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     const bool MinStart = IsMinStart(argc, argv);
-    TApplication App(argc, argv);
+    const std::unique_ptr<TApplication> AppPtr = CreateApplication(argc, argv);
+    TApplication& App = *AppPtr;
     LoadQtTranslations(App);
 
     // Before anything touches the pages or the settings: a second start only hands over, so
-    // it never rewrites files that the running instance owns.
+    // it never rewrites files that the running instance owns. The program folder stays locked
+    // until Instance goes, after the settings have been written.
     TInstanceChannel Instance;
-    if (Instance.HandOverToRunningInstance(!MinStart))
+    switch (Instance.Start(!MinStart, GetAppPath())) {
+    case TInstanceChannel::HandedOver:
         return 0;
-
+    case TInstanceChannel::FolderBusy:
+        ReportFolderBusy(GetAppPath(), MinStart);
+        return 1;
+    case TInstanceChannel::First:
+        break;
+    }
     TModuleObjects Modules;
     InstallDefaultHotKeyBackend();
     TAppDataModule DataModule;
     TSessionEnd SessionEnd;
     // A signal always ends the run, also while a message box or dialog is open (every event
     // loop is left), and also during the start-up error box below.
+    bool EndedBySignal = false;
     QObject::connect(
-        &SessionEnd, &TSessionEnd::QuitRequested, &App, [] { QCoreApplication::exit(0); },
+        &SessionEnd, &TSessionEnd::QuitRequested, &App,
+        [&EndedBySignal] {
+            EndedBySignal = true;
+            QCoreApplication::exit(0);
+        },
         Qt::QueuedConnection);
     std::unique_ptr<TMainForm> WindowPtr;
     try {
@@ -68,16 +73,24 @@ int main(int argc, char* argv[]) {
     }
     {
         TMainForm& Window = *WindowPtr;
+        // Listening is the sign that this instance is ready: a later start that comes while
+        // the pages still load waits for it (up to its limit) instead of handing over early.
         Instance.Listen();
         QObject::connect(&Instance, &TInstanceChannel::ShowRequested, &Window,
                          &TMainForm::ShowMainForm);
         QObject::connect(&SessionEnd, &TSessionEnd::SessionEnding, &Window, &TMainForm::EndSession);
         if (!MinStart)
             Window.show();
-        QTimer::singleShot(0, &Window, [&Window] { ReportRescueFiles(&Window); });
+        ScheduleStartupNotices(&Window, DataMgr->ScanNotices());
         App.exec();
     }
+    // A start from now on waits for the folder instead of handing over to a program that ends.
+    Instance.StopListening();
     // The window goes first: it saves its pages and state into the store and the settings.
     WindowPtr.reset();
+    // Written here once more (the settings write themselves when they go) so that a failure
+    // can still be told; at the end of the session nothing may hold the end up.
+    AppConfig->Save();
+    ReportConfigFailure(nullptr, EndedBySignal);
     return 0;
 }

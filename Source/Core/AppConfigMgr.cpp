@@ -4,6 +4,7 @@
 #include "AppUtils.h"
 
 #include <algorithm>
+#include <utility>
 
 TAppConfigMgr* AppConfig = nullptr;
 
@@ -243,10 +244,19 @@ template <typename TAccess> bool TAppConfigMgr::AccessFile(TAccess Access) {
         Access();
     } catch (const EException& E) {
         FLastFileError = E.Message();
+        if (!FFailureReported && FFailureToReport.isEmpty())
+            FFailureToReport = FLastFileError;
         return false;
     }
     FLastFileError.clear();
     return true;
+}
+
+QString TAppConfigMgr::TakeFailureToReport() {
+    if (FFailureToReport.isEmpty())
+        return {};
+    FFailureReported = true;
+    return std::exchange(FFailureToReport, QString());
 }
 
 bool TAppConfigMgr::Load() {

@@ -71,6 +71,10 @@ public:
     bool Save();
     // The message of the last failed Load or Save, ready to show; empty after a success.
     const QString& LastFileError() const { return FLastFileError; }
+    // The message of the first failed Load or Save of the run, handed out once: the user is
+    // told once that the settings cannot be kept, not at every save. Empty when nothing failed
+    // or it was handed out already.
+    QString TakeFailureToReport();
     // GetAppPath() + "Config.ini".
     static QString ConfigFileName();
 
@@ -143,6 +147,8 @@ private:
     QString FInsertLineDateText;
     QStringList FInsertCustomList;
     QString FLastFileError;
+    QString FFailureToReport;
+    bool FFailureReported = false;
 };
 
 // The program's settings for the whole run; main() creates it before any window and destroys it

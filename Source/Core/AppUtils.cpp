@@ -3,6 +3,7 @@
 #include "AppExceptions.h"
 #include "AtomicFile.h"
 #include "Autostart.h"
+#include "FileRead.h"
 #include "Trash.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,36 @@ int DigitValue(QChar C, int Base) {
     if (Base == 16 && U >= 'A' && U <= 'F')
         return U - 'A' + 10;
     return -1;
+}
+
+// The length (1 to 4) of the valid UTF-8 sequence at P, with its code point; 0 when no valid
+// sequence starts there (a stray continuation byte, a cut or overlong sequence, a surrogate).
+int Utf8SequenceLength(const uchar* P, qsizetype Left, char32_t& Code) {
+    const uchar Lead = P[0];
+    int Length = 0;
+    char32_t Min = 0;
+    if (Lead < 0x80) {
+        Code = Lead;
+        return 1;
+    } else if ((Lead & 0xE0) == 0xC0) {
+        Length = 2, Code = Lead & 0x1F, Min = 0x80;
+    } else if ((Lead & 0xF0) == 0xE0) {
+        Length = 3, Code = Lead & 0x0F, Min = 0x800;
+    } else if ((Lead & 0xF8) == 0xF0) {
+        Length = 4, Code = Lead & 0x07, Min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (Left < Length)
+        return 0;
+    for (int I = 1; I < Length; ++I) {
+        if ((P[I] & 0xC0) != 0x80)
+            return 0;
+        Code = (Code << 6) | (P[I] & 0x3F);
+    }
+    if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+        return 0;
+    return Length;
 }
 
 } // namespace
@@ -136,34 +167,123 @@ QStringList SplitLines(const QString& Text) {
     return Lines;
 }
 
-QString DecodeAnsi(const QByteArray& Bytes) {
-    // A code page knows no byte-order mark: bytes that look like one stay text.
-    QStringDecoder Decoder(QStringDecoder::System, QStringConverter::Flag::ConvertInitialBom |
-                                                       QStringConverter::Flag::Stateless);
-    return Decoder.decode(Bytes);
+QString DecodeAnsi(QByteArrayView Bytes) {
+    // Most files are valid throughout: Qt's decoder then does all the work.
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                     QStringConverter::Flag::Stateless);
+    QString Text = Decoder.decode(Bytes);
+    if (!Decoder.hasError())
+        return Text;
+    Text.clear();
+    Text.reserve(Bytes.size());
+    const auto* P = reinterpret_cast<const uchar*>(Bytes.data());
+    const qsizetype N = Bytes.size();
+    for (qsizetype I = 0; I < N;) {
+        char32_t Code = 0;
+        const int Length = Utf8SequenceLength(P + I, N - I, Code);
+        if (Length == 0) {
+            Text += QChar(char16_t(P[I]));
+            ++I;
+            continue;
+        }
+        Text += QStringView(QChar::fromUcs4(Code));
+        I += Length;
+    }
+    return Text;
 }
 
 QByteArray EncodeAnsi(const QString& Text) {
-    QStringEncoder Encoder(QStringEncoder::System, QStringConverter::Flag::Stateless);
+    QStringEncoder Encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     return Encoder.encode(Text);
 }
 
+TTextEncoding DetectTextEncoding(QByteArrayView Bytes) {
+    for (const TTextEncoding Encoding :
+         {TTextEncoding::Utf8, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE})
+        if (Bytes.startsWith(ByteOrderMark(Encoding)))
+            return Encoding;
+    return TTextEncoding::Ansi;
+}
+
+QByteArray ByteOrderMark(TTextEncoding Encoding) {
+    switch (Encoding) {
+    case TTextEncoding::Utf8:
+        return QByteArrayLiteral("\xEF\xBB\xBF");
+    case TTextEncoding::Utf16LE:
+        return QByteArrayLiteral("\xFF\xFE");
+    case TTextEncoding::Utf16BE:
+        return QByteArrayLiteral("\xFE\xFF");
+    case TTextEncoding::Ansi:
+        break;
+    }
+    return {};
+}
+
+QString DecodeTextFile(QByteArrayView Bytes) {
+    const TTextEncoding Encoding = DetectTextEncoding(Bytes);
+    const QByteArrayView Body = Bytes.sliced(ByteOrderMark(Encoding).size());
+    switch (Encoding) {
+    case TTextEncoding::Ansi:
+    case TTextEncoding::Utf8:
+        return DecodeAnsi(Body);
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE:
+        break;
+    }
+    // UTF-16 keeps whatever code units the file holds; the mark is already taken off, so a
+    // second one is text.
+    QStringDecoder Decoder(
+        Encoding == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QString Text = Decoder.decode(Body.first(Body.size() & ~qsizetype(1)));
+    if (Body.size() % 2 != 0)
+        Text += QChar(char16_t(uchar(Body.back())));
+    return Text;
+}
+
+QByteArray EncodeTextFile(const QString& Text, TTextEncoding Encoding) {
+    switch (Encoding) {
+    case TTextEncoding::Ansi:
+        return EncodeAnsi(Text);
+    case TTextEncoding::Utf8:
+        return ByteOrderMark(Encoding) + EncodeAnsi(Text);
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE:
+        break;
+    }
+    QStringEncoder Encoder(Encoding == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                              : QStringConverter::Utf16BE);
+    return ByteOrderMark(Encoding) + QByteArray(Encoder.encode(Text));
+}
+
 QByteArray ReadFileBytes(const QString& FileName) {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
-        throw EFileError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, File.errorString()));
-    QByteArray Bytes = File.readAll();
-    if (File.error() != QFileDevice::NoError)
-        throw EFileError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, File.errorString()));
-    return Bytes;
+    return ReadRegularFile(FileName);
 }
 
 void WriteFileAtomic(const QString& FileName, const QByteArray& Bytes) {
     TAtomicFileWriter Writer;
     Writer.Add(FileName, Bytes);
     Writer.Commit();
+}
+
+bool IsLosslessText(const QByteArray& Bytes) {
+    return EncodeTextFile(DecodeTextFile(Bytes), DetectTextEncoding(Bytes)) == Bytes;
+}
+
+void KeepOriginalCopy(const QString& FileName, const QByteArray& Bytes) {
+    const QFileInfo Info(FileName);
+    const QString Folder = Info.absolutePath() + QStringLiteral("/.originals/");
+    const QString Base = Info.completeBaseName();
+    const QString Suffix = Info.suffix().isEmpty() ? QString() : '.' + Info.suffix();
+    QString Copy = Folder + Info.fileName();
+    for (int Number = 2; QFileInfo::exists(Copy) || QFileInfo(Copy).isSymLink(); ++Number) {
+        QFile Existing(Copy);
+        if (Existing.open(QIODevice::ReadOnly) && Existing.size() == Bytes.size() &&
+            Existing.readAll() == Bytes)
+            return;
+        Copy = Folder + QStringLiteral("%1 (%2)%3").arg(Base).arg(Number).arg(Suffix);
+    }
+    WriteFileAtomic(Copy, Bytes);
 }
 
 bool DeleteToRecycleBin(const QString& FileName) {
@@ -212,7 +332,9 @@ QUrl ShellTargetUrl(const QString& Target, const QString& Directory) {
 // The comma-text rules are the property list's; both directions live with it.
 #include "Containers.h"
 
-QString LinesToCommaText(const QString& Text) { return StringsToCommaText(SplitLines(Text)); }
+QString LinesToCommaText(const QString& Text) {
+    return StringsToCommaText(SplitLines(Text));
+}
 
 QString CommaTextToLines(const QString& S) {
     QString Text;
@@ -225,7 +347,9 @@ QString CommaTextToLines(const QString& S) {
     return Text;
 }
 
-QString BytesToHex(const QByteArray& Bytes) { return QString::fromLatin1(Bytes.toHex().toUpper()); }
+QString BytesToHex(const QByteArray& Bytes) {
+    return QString::fromLatin1(Bytes.toHex().toUpper());
+}
 
 bool HexToBytes(const QString& Text, QByteArray& Bytes) {
     auto Digit = [](QChar C) -> int {

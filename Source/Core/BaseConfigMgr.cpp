@@ -5,8 +5,6 @@
 #include "FormatSettings.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
 
@@ -27,34 +25,12 @@ QString Folded(const QString& Name) {
     return Name.toCaseFolded();
 }
 
-struct TByteOrderMark {
-    TIniEncoding Encoding;
-    QByteArray Bytes;
-    QStringConverter::Encoding Converter;
-};
-
-// In the order they are tested: a UTF-16 mark never starts with EF.
-const TByteOrderMark ByteOrderMarks[] = {
-    {TIniEncoding::Utf8, QByteArray("\xEF\xBB\xBF"), QStringConverter::Utf8},
-    {TIniEncoding::Utf16LE, QByteArray("\xFF\xFE"), QStringConverter::Utf16LE},
-    {TIniEncoding::Utf16BE, QByteArray("\xFE\xFF"), QStringConverter::Utf16BE},
-};
-
 } // namespace
 
 // ---- TMemIniFile ----
 
-TMemIniFile::TMemIniFile(const QByteArray& Bytes) {
-    for (const TByteOrderMark& Mark : ByteOrderMarks) {
-        if (Bytes.startsWith(Mark.Bytes)) {
-            FEncoding = Mark.Encoding;
-            // The mark is already taken off: a second one would be text.
-            QStringDecoder Decoder(Mark.Converter, QStringConverter::Flag::ConvertInitialBom);
-            Parse(Decoder.decode(Bytes.mid(Mark.Bytes.size())));
-            return;
-        }
-    }
-    Parse(DecodeAnsi(Bytes));
+TMemIniFile::TMemIniFile(const QByteArray& Bytes) : FEncoding(DetectTextEncoding(Bytes)) {
+    Parse(DecodeTextFile(Bytes));
 }
 
 void TMemIniFile::Parse(const QString& Text) {
@@ -87,13 +63,7 @@ QByteArray TMemIniFile::ToBytes() const {
             Text += (Key.HasValue ? Key.Name + '=' + Key.Value : Key.Name) + QStringLiteral("\r\n");
         Text += QStringLiteral("\r\n");
     }
-    for (const TByteOrderMark& Mark : ByteOrderMarks) {
-        if (Mark.Encoding == FEncoding) {
-            QStringEncoder Encoder(Mark.Converter);
-            return Mark.Bytes + QByteArray(Encoder.encode(Text));
-        }
-    }
-    return EncodeAnsi(Text);
+    return EncodeTextFile(Text, FEncoding);
 }
 
 const TMemIniFile::TKey* TMemIniFile::TSection::Find(const QString& Key) const {
@@ -180,15 +150,21 @@ TMemIniFile& TIniConfigIO::Session() {
 }
 
 void TIniConfigIO::BeginUpdate() {
-    const QByteArray Bytes = QFileInfo::exists(FFileName) ? ReadFileBytes(FFileName) : QByteArray();
-    FIniFile = std::make_unique<TMemIniFile>(Bytes);
+    FOriginal = QFileInfo::exists(FFileName) ? ReadFileBytes(FFileName) : QByteArray();
+    FIniFile = std::make_unique<TMemIniFile>(FOriginal);
 }
 
 void TIniConfigIO::EndUpdate() {
     // The session ends here whether or not the file can be written.
     const std::unique_ptr<TMemIniFile> Ini = std::move(FIniFile);
-    if (Ini)
-        WriteFileAtomic(FFileName, Ini->ToBytes());
+    if (!Ini)
+        return;
+    const QByteArray Bytes = Ini->ToBytes();
+    // Bytes that were no text (say a value in another encoding) are now characters of their
+    // own: the original stays beside, so the user can still take them back.
+    if (Bytes != FOriginal && !IsLosslessText(FOriginal))
+        KeepOriginalCopy(FFileName, FOriginal);
+    WriteFileAtomic(FFileName, Bytes);
 }
 
 void TIniConfigIO::GetSectionList(QStringList& List) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppUtils.h"
 #include "Containers.h"
 
 #include <QByteArray>
@@ -14,14 +15,15 @@
 // Section and key names compare without regard to case.
 
 // How an INI file's text was stored; a file is written back the way it was read.
-enum class TIniEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+using TIniEncoding = TTextEncoding;
 
 // The whole text of an INI file in memory. Reading keeps only sections and keys: comments,
 // blank lines and the spacing around '=' are dropped, so writing gives the normalised form.
 class TMemIniFile {
 public:
     TMemIniFile() = default;
-    // Detects the encoding by its byte-order mark (none: the locale's encoding) and parses.
+    // Detects the encoding by its byte-order mark (none: the locale's encoding) and parses;
+    // decoded as every text file is (DecodeTextFile), so no byte of a value is lost.
     explicit TMemIniFile(const QByteArray& Bytes);
     // Every line ends in CR LF; each section is followed by an empty line.
     QByteArray ToBytes() const;
@@ -81,8 +83,9 @@ public:
 };
 
 // An INI file. BeginUpdate reads it (an absent file is empty), EndUpdate writes it back whole
-// (WriteFileAtomic), so even a session that only reads leaves the file normalised. Both throw
-// EFileError; a session whose EndUpdate never ran writes nothing.
+// (WriteFileAtomic), so even a session that only reads leaves the file normalised. Before it
+// first rewrites a file that held bytes that are no text, the original is kept as a copy
+// (KeepOriginalCopy). Both throw EFileError; a session whose EndUpdate never ran writes nothing.
 class TIniConfigIO : public TConfigIO {
 public:
     explicit TIniConfigIO(QString FileName);
@@ -102,6 +105,7 @@ private:
     TMemIniFile& Session();
 
     QString FFileName;
+    QByteArray FOriginal; // the file as BeginUpdate found it
     std::unique_ptr<TMemIniFile> FIniFile;
 };
 

@@ -5,11 +5,12 @@ TDataManager* DataMgr = nullptr;
 #include "AppExceptions.h"
 #include "AppUtils.h"
 #include "AtomicFile.h"
+#include "FileRead.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUuid>
 
@@ -17,30 +18,11 @@ namespace {
 
 // Files a renumbering flushes to the disk together; it also bounds the files open at once.
 constexpr qsizetype RenumberBatchSize = 64;
+// The scan orders the pages by what the first bytes of each file say.
+constexpr qint64 IndexHeadSize = 16;
 
 QString DataFolder() {
     return GetAppSubPath(QStringLiteral("Data"));
-}
-
-// Text in an encoding that not every byte sequence is valid in (UTF-8, the locale's). Bytes
-// that are no valid text in it are taken one character per byte instead, so that writing the
-// page back keeps every byte of it (and a Latin-1 or Windows-1252 note reads right).
-QString DecodeKeepingBytes(QStringConverter::Encoding Encoding, QByteArrayView Bytes) {
-    const QStringConverter::Flags Flags =
-        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless;
-    QStringDecoder Decoder(Encoding, Flags);
-    const QString Text = Decoder.decode(Bytes);
-    QStringEncoder Encoder(Encoding, Flags);
-    if (Decoder.hasError() || QByteArray(Encoder.encode(Text)) != Bytes)
-        return QString::fromLatin1(Bytes);
-    return Text;
-}
-
-// UTF-16 keeps whatever code units the file holds; a lone last byte becomes U+FFFD.
-QString DecodeUtf16(QStringConverter::Encoding Encoding, QByteArrayView Bytes) {
-    QStringDecoder Decoder(Encoding, QStringConverter::Flag::ConvertInitialBom |
-                                         QStringConverter::Flag::Stateless);
-    return Decoder.decode(Bytes);
 }
 
 QByteArray EncodePageFile(const QStringList& Lines) {
@@ -58,10 +40,6 @@ QByteArray EncodePageFile(const QStringList& Lines) {
     return Encoder.encode(Text);
 }
 
-QStringList ReadPageLines(const QString& FileName) {
-    return SplitLines(DecodeTextFile(ReadFileBytes(FileName)));
-}
-
 // A title is one line of the file: a line break in it would shift the text into the title.
 QString TitleLine(QString Title) {
     Title.replace('\r', ' ');
@@ -73,16 +51,20 @@ QStringList PageLines(int PageIndex, const QString& PageTitle, const QStringList
     return QStringList{QString::number(PageIndex), TitleLine(PageTitle), QString()} + TextLines;
 }
 
-// The store always writes index, title and an empty line; a shorter file was made by hand or
-// by another program, and all of it is taken as the text of an untitled page.
-QStringList InPageForm(const QStringList& Lines, int PageIndex) {
-    if (Lines.size() >= 3)
-        return Lines;
-    return PageLines(PageIndex, QString(), Lines);
+// The store always writes index, title and an empty line. A file whose first line is no index,
+// or that has fewer than three lines, was made by hand or by another program: all of it is the
+// text of an untitled page, so renumbering never writes over its first line. A third line that
+// is not empty is kept as the first line of the text.
+QStringList InPageForm(QStringList Lines, int PageIndex) {
+    if (Lines.size() < 3 || !IsIntStr(Lines.at(0)))
+        return PageLines(PageIndex, QString(), Lines);
+    if (!Lines.at(2).isEmpty())
+        Lines.insert(2, QString());
+    return Lines;
 }
 
-// Title and text of a page file whose line breaks are all CR LF, as the store writes them,
-// taken from the decoded file without splitting it into lines. False for any other file.
+// Title and text of a page file in the store's own form whose line breaks are all CR LF, taken
+// from the decoded file without splitting it into lines. False for any other file.
 bool SplitStoredPage(const QString& Content, QString& Title, QString& Text) {
     const QLatin1StringView CrLf("\r\n");
     const qsizetype Breaks = Content.count(CrLf);
@@ -90,12 +72,21 @@ bool SplitStoredPage(const QString& Content, QString& Title, QString& Text) {
         return false;
     const qsizetype TitleStart = Content.indexOf(CrLf) + 2;
     const qsizetype TitleEnd = Content.indexOf(CrLf, TitleStart);
-    const qsizetype TextStart = Content.indexOf(CrLf, TitleEnd + 2) + 2;
+    if (!IsIntStr(Content.first(TitleStart - 2)) || Content.mid(TitleEnd + 2, 2) != CrLf)
+        return false;
+    const qsizetype TextStart = TitleEnd + 4;
     Title = Content.mid(TitleStart, TitleEnd - TitleStart);
     Text = Content.mid(TextStart);
     if (!Text.isEmpty() && !Text.endsWith(CrLf))
         Text += CrLf;
     return true;
+}
+
+// Bytes exactly as the store writes a page: what it finds this way it wrote itself.
+bool IsStoreForm(const QByteArray& Bytes, const QString& Content) {
+    QString Title, Text;
+    return Bytes.startsWith("\xFF\xFE") && Bytes.size() % 2 == 0 &&
+           Content.endsWith(QLatin1StringView("\r\n")) && SplitStoredPage(Content, Title, Text);
 }
 
 QString JoinText(const QStringList& Lines) {
@@ -109,34 +100,29 @@ QString JoinText(const QStringList& Lines) {
 
 } // namespace
 
-QString DecodeTextFile(const QByteArray& Bytes) {
-    const QByteArrayView View(Bytes);
-    if (View.startsWith("\xEF\xBB\xBF"))
-        return DecodeKeepingBytes(QStringConverter::Utf8, View.sliced(3));
-    if (View.startsWith("\xFF\xFE"))
-        return DecodeUtf16(QStringConverter::Utf16LE, View.sliced(2));
-    if (View.startsWith("\xFE\xFF"))
-        return DecodeUtf16(QStringConverter::Utf16BE, View.sliced(2));
-    return DecodeKeepingBytes(QStringConverter::System, View);
-}
-
 TDataManager::TDataManager() {
     LoadFileNames();
 }
 
 void TDataManager::LoadFileNames() {
     FFileNames.clear();
+    FOwnFiles.clear();
+    FScanNotices.clear();
     const QString Folder = DataFolder();
-    // Without QDir::Hidden and QDir::System, hidden files, folders, pipes and devices are left
-    // out. The order is the file system's; a missing folder (or a file named Data) yields none.
+    RemoveLeftovers(Folder);
+    // Without QDir::Hidden, hidden files are left out (the copies in .originals too); each
+    // remaining name is then judged on the file it opens. The order is the file system's; a
+    // missing folder (or a file named Data) yields none.
     QDirIterator It(Folder, {QStringLiteral("*.txt")}, QDir::Files);
+    QList<int> Indexes;
     while (It.hasNext()) {
         It.next();
-        FFileNames.append(Folder + It.fileName());
+        int Index = 0;
+        if (AcceptPageFile(Folder + It.fileName(), Index)) {
+            FFileNames.append(Folder + It.fileName());
+            Indexes.append(Index);
+        }
     }
-    QList<int> Indexes(FFileNames.size(), 0);
-    for (qsizetype I = 0; I < FFileNames.size(); ++I)
-        ReadFileIndex(FFileNames.at(I), Indexes[I]);
     SortByIndex(FFileNames, Indexes);
     for (qsizetype I = 0; I < Indexes.size(); ++I) {
         if (Indexes.at(I) == I)
@@ -151,17 +137,66 @@ void TDataManager::LoadFileNames() {
     }
 }
 
-bool TDataManager::ReadFileIndex(const QString& FileName, int& Index) {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
+// Only a regular file, judged on the opened file, is a page: a pipe would hang the start and a
+// device behind a link would fill the memory. A file too large to read is left alone, and
+// the user is told.
+bool TDataManager::AcceptPageFile(const QString& FileName, int& Index) {
+    TFileHead Head;
+    try {
+        Head = ReadFileHead(FileName, IndexHeadSize);
+    } catch (const EFileError&) {
+        // Unreadable: still a page, so that reading its text reports the error instead of
+        // the page silently going missing.
+        return true;
+    }
+    if (!Head.Regular)
         return false;
-    const QByteArray Head = File.read(16);
-    QString Text;
-    if (Head.startsWith("\xFF\xFE"))
-        Text = DecodeUtf16(QStringConverter::Utf16LE,
-                           QByteArrayView(Head).sliced(2, (Head.size() - 2) & ~qsizetype(1)));
-    else
-        Text = DecodeAnsi(Head);
+    if (Head.Size > MaxTextFileSize) {
+        FScanNotices.append(QStringLiteral("文件“%1”大于 %2 MB，没有作为页面载入；文件保持原样。")
+                                .arg(QDir::toNativeSeparators(FileName))
+                                .arg(MaxTextFileSize / (1024 * 1024)));
+        return false;
+    }
+    IndexFromHead(Head.Bytes, Index);
+    return true;
+}
+
+// A crash between writing a temporary file and renaming it over its page leaves the temporary
+// file behind: whole copies of pages, deleted ones included, that pile up. Only names of the
+// store's own pattern ("page.txt" + ".XXXXXX") holding what the store writes (UTF-16 with the
+// mark, or nothing yet) are removed; anything else in the folder is the user's.
+void TDataManager::RemoveLeftovers(const QString& Folder) {
+    QDirIterator It(Folder, QDir::Files);
+    while (It.hasNext()) {
+        It.next();
+        QString Target;
+        if (It.fileInfo().isSymLink() || !IsAtomicTempName(It.fileName(), &Target) ||
+            !Target.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+            continue;
+        try {
+            const TFileHead Head = ReadFileHead(It.filePath(), 2);
+            if (Head.Regular && (Head.Size == 0 || Head.Bytes.startsWith("\xFF\xFE")))
+                QFile::remove(It.filePath());
+        } catch (const EFileError&) {
+            // Gone already, or not ours to read: left as it is.
+        }
+    }
+}
+
+bool TDataManager::ReadFileIndex(const QString& FileName, int& Index) {
+    try {
+        const TFileHead Head = ReadFileHead(FileName, IndexHeadSize);
+        return Head.Regular && IndexFromHead(Head.Bytes, Index);
+    } catch (const EFileError&) {
+        return false;
+    }
+}
+
+bool TDataManager::IndexFromHead(const QByteArray& Head, int& Index) {
+    // Only UTF-16 little-endian is told by its mark here; a lone last byte is no character.
+    QString Text = Head.startsWith("\xFF\xFE")
+                       ? DecodeTextFile(Head.first(2 + ((Head.size() - 2) & ~qsizetype(1))))
+                       : DecodeAnsi(Head);
     Text.truncate(Text.indexOf('\r') < 0 ? Text.size() : Text.indexOf('\r'));
     Text.truncate(Text.indexOf('\n') < 0 ? Text.size() : Text.indexOf('\n'));
     return IsIntStr(Text, &Index);
@@ -191,9 +226,13 @@ void TDataManager::RenumberFiles() {
     TAtomicFileWriter Writer;
     try {
         for (qsizetype I = 0; I < FFileNames.size(); ++I) {
-            QStringList Lines = InPageForm(ReadPageLines(FFileNames.at(I)), int(I));
+            const QString& FileName = FFileNames.at(I);
+            const QByteArray Bytes = ReadFileBytes(FileName);
+            const QString Content = DecodeTextFile(Bytes);
+            KeepOriginal(FileName, Bytes, Content);
+            QStringList Lines = InPageForm(SplitLines(Content), int(I));
             Lines[0] = QString::number(I);
-            Writer.Add(FFileNames.at(I), EncodePageFile(Lines));
+            Writer.Add(FileName, EncodePageFile(Lines));
             if (Writer.Count() == RenumberBatchSize)
                 Writer.Commit();
         }
@@ -203,6 +242,27 @@ void TDataManager::RenumberFiles() {
         throw;
     }
     Writer.Commit();
+}
+
+void TDataManager::KeepOriginal(const QString& FileName, const QByteArray& Bytes,
+                                const QString& Content) {
+    if (FOwnFiles.contains(FileName))
+        return;
+    if (!IsStoreForm(Bytes, Content))
+        KeepOriginalCopy(FileName, Bytes);
+    FOwnFiles.insert(FileName);
+}
+
+void TDataManager::KeepOriginal(const QString& FileName) {
+    if (FOwnFiles.contains(FileName))
+        return;
+    if (!QFileInfo::exists(FileName)) {
+        // Nothing to keep: a new page, or one whose file went away.
+        FOwnFiles.insert(FileName);
+        return;
+    }
+    const QByteArray Bytes = ReadFileBytes(FileName);
+    KeepOriginal(FileName, Bytes, DecodeTextFile(Bytes));
 }
 
 int TDataManager::AddPage(const QString& PageTitle) {
@@ -221,6 +281,7 @@ int TDataManager::AddPage(const QString& PageTitle) {
 void TDataManager::UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText) {
     if (!IsValidIndex(PageIndex))
         return;
+    KeepOriginal(FFileNames.at(PageIndex));
     WriteFileAtomic(FFileNames.at(PageIndex),
                     EncodePageFile(PageLines(PageIndex, PageTitle, SplitLines(PageText))));
 }
@@ -229,6 +290,7 @@ void TDataManager::RemovePage(int PageIndex, bool RemoveToRecycle) {
     if (!IsValidIndex(PageIndex))
         return;
     const QString FileName = FFileNames.takeAt(PageIndex);
+    FOwnFiles.remove(FileName);
     if (RemoveToRecycle)
         DeleteToRecycleBin(FileName);
     else
@@ -240,7 +302,10 @@ void TDataManager::RenamePage(int PageIndex, const QString& NewPageTitle) {
     if (!IsValidIndex(PageIndex))
         return;
     const QString& FileName = FFileNames.at(PageIndex);
-    QStringList Lines = InPageForm(ReadPageLines(FileName), PageIndex);
+    const QByteArray Bytes = ReadFileBytes(FileName);
+    const QString Content = DecodeTextFile(Bytes);
+    KeepOriginal(FileName, Bytes, Content);
+    QStringList Lines = InPageForm(SplitLines(Content), PageIndex);
     Lines[1] = TitleLine(NewPageTitle);
     WriteFileAtomic(FileName, EncodePageFile(Lines));
 }

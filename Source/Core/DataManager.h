@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AppUtils.h"
+
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,18 +22,23 @@ using TPageItems = QList<TPageItem>;
 //
 // A page file, as the store writes it: UTF-16 little-endian with a byte-order mark, every line
 // followed by CR LF; line 1 the page's position, line 2 its title, line 3 empty, then the text.
-// Each file is replaced whole or not at all. Any *.txt file in Data (not hidden, not a folder)
-// is a page; files in UTF-8 (with a mark), UTF-16 big-endian or the locale's encoding are read
-// too and converted when next written. A file of fewer than three lines was not written by the
-// store: it is taken as a page with an empty title whose text is all of the file, so that none
-// of it is lost when the store first rewrites it.
+// Each file is replaced whole or not at all. Any regular *.txt file in Data (not hidden, not a
+// folder, not a pipe or device, at most 256 MB) is a page; files in UTF-8, UTF-16 big-endian or
+// the locale's encoding are read too (DecodeTextFile) and converted when next written.
+//
+// Nothing the user put into Data is lost: a file whose first line is no index (or that has
+// fewer than three lines) was not written by the store, and all of it is taken as the text of an
+// untitled page; before the store first rewrites a file it did not write itself, the original
+// bytes are kept in Data/.originals (KeepOriginalCopy).
 //
 // Indexes out of range are ignored. Files that cannot be read or written raise EFileError.
 class TDataManager {
 public:
-    // Scans Data and brings the pages' stored positions into order (0 to n-1) if they were not.
-    // A failure to rewrite a file here is not raised: the pages are in order in memory all the
-    // same, and the next renumbering fixes the files.
+    // Removes what crashes left of the store's own temporary files, scans Data and brings the
+    // pages' stored positions into order (0 to n-1) if they were not. A failure to rewrite a
+    // file here is not raised: the pages are in order in memory all the same, and the next
+    // renumbering fixes the files. Run it only while the program folder is locked to this
+    // process: the temporary files of another instance would look like leftovers.
     TDataManager();
     // Leaves every file as it is.
     ~TDataManager() = default;
@@ -50,11 +58,15 @@ public:
     void MovePage(int CurPageIndex, int NewPageIndex);
     // All pages in order, read from their files.
     void GetPageList(TPageItems& List) const;
+    // What the scan has to tell the user (files too large to be pages), ready to show.
+    const QStringList& ScanNotices() const { return FScanNotices; }
 
     // The building blocks of the scan, public so that they can be checked on their own.
     // The position stored in a file: its first line, read from the first 16 bytes only
     // (UTF-16 little-endian after FF FE, otherwise the locale's encoding).
     static bool ReadFileIndex(const QString& FileName, int& Index);
+    // The same, from the first bytes of a file already read.
+    static bool IndexFromHead(const QByteArray& Head, int& Index);
     // Orders FileNames by their stored Indexes (both lists are exchanged alike) with the
     // exchange sort that fixes the order of equal indexes: found as A(1), B(1), C(0), the
     // files end up as C, B, A.
@@ -64,18 +76,21 @@ public:
 
 private:
     QStringList FFileNames;
+    // Files this run has written, or found in the store's own form: no original to keep.
+    QSet<QString> FOwnFiles;
+    QStringList FScanNotices;
 
     void LoadFileNames();
+    bool AcceptPageFile(const QString& FileName, int& Index);
+    static void RemoveLeftovers(const QString& Folder);
     void RenumberFiles();
+    // Keeps the original of a file the store did not write before its first rewrite.
+    void KeepOriginal(const QString& FileName, const QByteArray& Bytes, const QString& Content);
+    void KeepOriginal(const QString& FileName);
     bool IsValidIndex(int PageIndex) const {
         return PageIndex >= 0 && PageIndex < FFileNames.size();
     }
 };
-
-// The text of a file, its encoding told by the byte-order mark (EF BB BF UTF-8, FF FE UTF-16
-// little-endian, FE FF UTF-16 big-endian), the locale's encoding without one. Line breaks stay
-// as the file has them.
-QString DecodeTextFile(const QByteArray& Bytes);
 
 // The page store of the run; main() creates it before any window and destroys it after the last.
 extern TDataManager* DataMgr;

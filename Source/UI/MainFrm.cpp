@@ -14,6 +14,7 @@
 #include "RescueFile.h"
 #include "ShellUtils.h"
 #include "ShortcutsFrm.h"
+#include "StartupNotices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,8 +190,13 @@ void TMainForm::SaveAllAtEnd() {
     FPresence->SavePageIndex();
     if (FPages->WriteModifiedPages().isEmpty())
         return;
-    if (!WriteRescueFile(FPages->UnsavedPages()).isEmpty())
+    try {
+        WriteRescueFile(FPages->UnsavedPages());
         FPages->MarkAllSaved();
+    } catch (const EException& E) {
+        // Nowhere left to write: the last word goes where a session's log keeps it.
+        qWarning("Notelark: %s", qUtf8Printable(E.Message()));
+    }
 }
 
 void TMainForm::EndSession() {
@@ -206,8 +212,8 @@ void TMainForm::ConfigActionExecute() {
     const auto Restore = qScopeGuard([this] { EnableHotKeys(true); });
     if (!ShowConfigDialog(this, TConfigForm::GeneralPage))
         return;
-    if (!AppConfig->Save())
-        MsgBox(this, AppConfig->LastFileError(), mtError, {mbOK});
+    AppConfig->Save();
+    ReportConfigFailure(this);
     ApplySystemConfig();
 }
 
@@ -220,8 +226,8 @@ void TMainForm::ExitActionExecute() {
     const QString Failure = FPages->WriteModifiedPages();
     if (!Failure.isEmpty()) {
         QStringList Titles;
-        for (const auto& [Title, Text] : FPages->UnsavedPages())
-            Titles.append(QStringLiteral("“%1”").arg(Title));
+        for (const TPageItem& Page : FPages->UnsavedPages())
+            Titles.append(QStringLiteral("“%1”").arg(Page.PageTitle));
         // Also when exiting from the tray: the user sees the pages that are still open.
         ShowMainForm();
         MsgBox(this,

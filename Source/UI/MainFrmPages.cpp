@@ -185,11 +185,11 @@ void TMainPages::SaveModifiedPages() {
     }
 }
 
-QList<QPair<QString, QString>> TMainPages::UnsavedPages() const {
-    QList<QPair<QString, QString>> Pages;
+TPageItems TMainPages::UnsavedPages() const {
+    TPageItems Pages;
     for (int I = 0; I < PageCount(); ++I)
         if (TPadMemo* Memo = ExistingPageMemo(I); Memo && Memo->Modified())
-            Pages.append({FTabSet->Tabs()[I], Memo->Text()});
+            Pages.append({I, QString(), FTabSet->Tabs()[I], Memo->Text()});
     return Pages;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
+#include "DataManager.h"
+
 #include <QObject>
-#include <QPair>
 #include <QString>
 
 class QKeyEvent;
@@ -47,7 +47,7 @@ public:
     // reports nothing.
     QString WriteModifiedPages();
     // The title and text of every page whose edits are not in the store yet, in page order.
-    QList<QPair<QString, QString>> UnsavedPages() const;
+    TPageItems UnsavedPages() const;
     // The unsaved edits are kept elsewhere: no page counts as modified any more.
     void MarkAllSaved();
     bool HasUnsavedPages() const;

@@ -312,6 +312,44 @@ TEST_F(AppSettings, TextKeysKeepTheirCharactersInAMarkedFile) {
     EXPECT_EQ(StoredValue("InsertDateText"), QString::fromUtf8("日期"));
 }
 
+// A value in another encoding (a font name in GBK) is no valid text here: its bytes become
+// characters of their own, which the rewrite keeps, and the file as it was stays beside.
+TEST_F(AppSettings, ValuesInAnotherEncodingLoseNoByte) {
+    const QByteArray Gbk = "\xCB\xCE\xCC\xE5"; // 宋体
+    const QByteArray Stored =
+        "[Config]\r\nFontName=" + Gbk + "\r\nInsertDateText=\xE6\x97\xA5" + "\r\n";
+    WriteConfig(Stored);
+    {
+        TAppConfigMgr Config;
+        EXPECT_EQ(Config.TextFont().Name, QString::fromLatin1(Gbk));
+        EXPECT_EQ(Config.InsertDateText(), QStringLiteral("日"));
+    }
+    EXPECT_EQ(ReadFileBytes(Folder.filePath(".originals/Config.ini")), Stored);
+    EXPECT_EQ(StoredValue("FontName").toLatin1(), Gbk);
+    EXPECT_EQ(StoredValue("InsertDateText"), QStringLiteral("日"));
+    // Once rewritten the file is valid text: no further copy.
+    { TAppConfigMgr Again; }
+    EXPECT_EQ(QDir(Folder.filePath(".originals")).entryList(QDir::Files).size(), 1);
+}
+
+// Config.ini in a folder's place, or a folder that cannot be written: the first failure is
+// handed out to be told, and no later one.
+TEST_F(AppSettings, AFailureIsReportedOnce) {
+    ASSERT_TRUE(QDir().mkdir(ConfigPath()));
+    TAppConfigMgr Config;
+    const QString First = Config.TakeFailureToReport();
+    EXPECT_TRUE(First.contains(ConfigPath())) << First.toStdString();
+    EXPECT_EQ(Config.TakeFailureToReport(), "");
+    Config.SetWordWrap(false);
+    EXPECT_FALSE(Config.Save());
+    EXPECT_EQ(Config.TakeFailureToReport(), "");
+
+    ASSERT_TRUE(QDir().rmdir(ConfigPath()));
+    TAppConfigMgr Fine;
+    EXPECT_TRUE(Fine.Save());
+    EXPECT_EQ(Fine.TakeFailureToReport(), "");
+}
+
 TEST_F(AppSettings, UnwritableFolderNeverStopsTheProgram) {
     // The program folder lies below a plain file, so nothing can be created there.
     QFile Blocker(Folder.filePath("file"));

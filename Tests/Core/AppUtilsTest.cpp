@@ -94,11 +94,78 @@ TEST(AppUtils, MulDivRoundsHalfAwayFromZero) {
     EXPECT_EQ(MulDiv(INT32_MAX, 2, 1), -1);
 }
 
-TEST(AppUtils, AnsiDecodingKeepsAByteOrderMarkAsText) {
-    EXPECT_EQ(DecodeAnsi("\xEF\xBB\xBF"
-                         "12"),
-              QStringLiteral("\uFEFF12"));
-    EXPECT_EQ(EncodeAnsi(DecodeAnsi("abc")), "abc");
+// Valid text is decoded; each byte that is not part of valid text becomes one character of its
+// own number, and only that byte: one stray byte never garbles the text around it.
+TEST(AppUtils, DecoderKeepsValidTextAndOnlyStrayBytesAsCharacters) {
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        QString Text;
+    } Cases[] = {
+        {"valid", "\xE4\xB8\xAD\xE6\x96\x87 ok", QStringLiteral("中文 ok")},
+        {"one stray byte", "\xE4\xB8\xAD\xFF\xE6\x96\x87", QStringLiteral("中\u00FF文")},
+        {"a latin-1 note", "Caf\xE9 na\xEFve", QStringLiteral("Café naïve")},
+        {"sequence cut at the end", "ab\xE4\xB8", QStringLiteral("ab\u00E4\u00B8")},
+        {"sequence cut by ascii", "\xE4\xB8x", QStringLiteral("\u00E4\u00B8x")},
+        {"overlong slash", "\xC0\xAF", QStringLiteral("\u00C0\u00AF")},
+        {"encoded surrogate", "\xED\xA0\x80", QStringLiteral("\u00ED\u00A0\u0080")},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", QStringLiteral("\u00F4\u0090\u0080\u0080")},
+        {"four bytes beside a stray one", "\xF0\x9F\x98\x80\x80",
+         QString::fromUcs4(U"\U0001F600\u0080")},
+        {"a mark is text",
+         "\xEF\xBB\xBF"
+         "12",
+         QStringLiteral("\uFEFF12")},
+        {"nul and controls", QByteArray("a\0\x01\x7F", 4), QString::fromLatin1("a\0\x01\x7F", 4)},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(DecodeAnsi(C.Bytes), C.Text) << C.Name;
+        // The bytes that were text come back as they were.
+        if (IsLosslessText(C.Bytes)) {
+            EXPECT_EQ(EncodeAnsi(DecodeAnsi(C.Bytes)), C.Bytes) << C.Name;
+        }
+    }
+    EXPECT_FALSE(IsLosslessText("\xE4\xB8\xAD\xFF"));
+    EXPECT_TRUE(IsLosslessText("\xE4\xB8\xAD"));
+}
+
+TEST(AppUtils, TextFilesAreDecodedByTheirMark) {
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        TTextEncoding Encoding;
+        QString Text;
+    } Cases[] = {
+        {"none",
+         "a\xFF"
+         "b",
+         TTextEncoding::Ansi, QStringLiteral("a\u00FFb")},
+        {"utf-8", "\xEF\xBB\xBF\xE4\xB8\xAD\xFF", TTextEncoding::Utf8, QStringLiteral("中\u00FF")},
+        {"utf-16 le", QByteArray("\xFF\xFE\x2D\x4E", 4), TTextEncoding::Utf16LE,
+         QStringLiteral("中")},
+        {"utf-16 be", QByteArray("\xFE\xFF\x4E\x2D", 4), TTextEncoding::Utf16BE,
+         QStringLiteral("中")},
+        {"utf-16 odd last byte", QByteArray("\xFF\xFE\x61\x00\xE9", 5), TTextEncoding::Utf16LE,
+         QStringLiteral("a\u00E9")},
+        {"second mark is text", QByteArray("\xFF\xFE\xFF\xFE", 4), TTextEncoding::Utf16LE,
+         QStringLiteral("\uFEFF")},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(DetectTextEncoding(C.Bytes), C.Encoding) << C.Name;
+        EXPECT_EQ(DecodeTextFile(C.Bytes), C.Text) << C.Name;
+    }
+}
+
+TEST(AppUtils, OriginalCopiesNeverReplaceOneAnother) {
+    TTempProgramFolder Folder;
+    const QString Page = Folder.DataPath() + "notes.txt";
+    const QString Copies = Folder.DataPath() + ".originals/";
+    KeepOriginalCopy(Page, "first");
+    KeepOriginalCopy(Page, "first"); // the same bytes again: one copy is enough
+    KeepOriginalCopy(Page, "second");
+    EXPECT_EQ(ReadFileBytes(Copies + "notes.txt"), "first");
+    EXPECT_EQ(ReadFileBytes(Copies + "notes (2).txt"), "second");
+    EXPECT_EQ(QDir(Copies).entryList(QDir::Files).size(), 2);
 }
 
 TEST(AppUtils, MailAddressGetsOneMailtoPrefix) {

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -234,8 +236,7 @@ TEST_F(DataManagerTest, ReadsEveryEncodingAndWritesUtf16Back) {
         {"not valid in the locale", "0\r\nCaf\xE9\r\n\r\nna\xEFve\r\n", "Café", "naïve\r\n"},
         {"a mark inside the text", Utf16Le(QStringLiteral("0\r\nT\r\n\r\n\uFEFFx\r\n")), "T",
          QStringLiteral("\uFEFFx\r\n")},
-        {"odd utf16 length", Utf16Le("0\r\nT\r\n\r\nab") + 'c', "T",
-         QStringLiteral("ab\uFFFD\r\n")},
+        {"odd utf16 length", Utf16Le("0\r\nT\r\n\r\nab") + 'c', "T", "abc\r\n"},
         {"binary", QByteArray("0\r\nT\r\n\r\n\x00\x01\xFF\xFE\x80", 13), "T",
          QString::fromLatin1(QByteArray("\x00\x01\xFF\xFE\x80\r\n", 7))},
     };
@@ -369,6 +370,152 @@ TEST_F(DataManagerTest, FilesOfFewerThanThreeLinesKeepAllTheirText) {
         EXPECT_EQ(Items[1].PageText, C.Text);
         EXPECT_EQ(ReadRaw(Items[1].FileName), PageFile("1", "Named", C.Text));
     }
+}
+
+// Files the store did not write: whatever their form, every line reaches the page, the first
+// rewrite (a renumbering beside another page, a keystroke saved, a rename) keeps all of it, and
+// the original bytes stay in Data/.originals.
+TEST_F(DataManagerTest, ForeignFilesKeepEveryLineAndTheirOriginal) {
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        QString Title, Text;
+        bool Foreign;
+    } Cases[] = {
+        {"first line no index", "shopping list\nmilk\neggs\nbread\n", "",
+         "shopping list\r\nmilk\r\neggs\r\nbread\r\n", true},
+        {"first line starts with a number", "2 apples\r\nmilk\r\n\r\n", "",
+         "2 apples\r\nmilk\r\n\r\n", true},
+        {"utf-16, first line no index", Utf16Le("Title\r\nmilk\r\n\r\neggs\r\n"), "",
+         "Title\r\nmilk\r\n\r\neggs\r\n", true},
+        {"index, but line 3 not empty", "0\r\nTitle\r\nmore\r\nrest", "Title", "more\r\nrest\r\n",
+         true},
+        {"utf-8 with one stray byte",
+         "0\r\n\xE6\xA0\x87\xE9\xA2\x98\r\n\r\n\xE4\xB8\xAD\xE6\x96\x87\xFF!\r\n",
+         QStringLiteral("标题"), QStringLiteral("中文\u00FF!\r\n"), true},
+        {"store form with lone line feeds", Utf16Le("0\nT\n\nx\n"), "T", "x\r\n", true},
+        {"the store's own", PageFile("0", "Own", "x\r\n"), "Own", "x\r\n", false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        for (const bool Beside : {false, true}) {
+            SCOPED_TRACE(Beside ? "beside another page" : "alone");
+            TTempProgramFolder Own;
+            const QString FileName = Own.DataPath() + "my notes.txt";
+            const QString Original = Own.DataPath() + ".originals/my notes.txt";
+            WriteRaw(FileName, C.Bytes);
+            if (Beside)
+                WriteRaw(Own.DataPath() + "{00000000-0000-0000-0000-000000000000}.txt",
+                         PageFile("0", "Existing"));
+            TDataManager Store;
+            TPageItems Items = Pages(Store);
+            const qsizetype At =
+                std::find_if(Items.begin(), Items.end(),
+                             [&](const TPageItem& I) { return I.FileName == FileName; }) -
+                Items.begin();
+            ASSERT_LT(At, Items.size());
+            EXPECT_EQ(Items[At].PageTitle, C.Title);
+            EXPECT_EQ(Items[At].PageText, C.Text);
+            if (C.Foreign) { // untouched until the first rewrite
+                EXPECT_EQ(ReadRaw(FileName) == C.Bytes, !Beside);
+            }
+
+            // A keystroke saved: the text as the editor has it, one character more.
+            Store.UpdatePage(int(At), C.Title, C.Text + "!");
+            EXPECT_EQ(ReadRaw(FileName), PageFile(QString::number(At), C.Title, C.Text + "!\r\n"));
+            EXPECT_EQ(QFile::exists(Original), C.Foreign);
+            if (C.Foreign) {
+                EXPECT_EQ(ReadRaw(Original), C.Bytes);
+            }
+            EXPECT_EQ(QDir(Own.DataPath() + ".originals").entryList(QDir::Files).size(),
+                      C.Foreign ? 1 : 0);
+            // The copy is hidden: the next start finds the same pages.
+            EXPECT_EQ(Pages(TDataManager()).size(), Items.size());
+        }
+    }
+}
+
+TEST_F(DataManagerTest, RenameAndRenumberKeepTheOriginalBeforeTheFirstRewrite) {
+    const QByteArray Foreign = "shopping list\nmilk\n";
+    WriteRaw(DataFile("list.txt"), Foreign);
+    TDataManager Store;
+    Store.RenamePage(0, "List");
+    EXPECT_EQ(ReadRaw(DataFile("list.txt")), PageFile("0", "List", "shopping list\r\nmilk\r\n"));
+    EXPECT_EQ(ReadRaw(DataFile(".originals/list.txt")), Foreign);
+    Store.AddPage("Second");
+    Store.MovePage(1, 0); // renumbers a file the store wrote: no second copy
+    EXPECT_EQ(QDir(DataFile(".originals")).entryList(QDir::Files), QStringList({"list.txt"}));
+    EXPECT_EQ(Pages(Store)[1].PageText, "shopping list\r\nmilk\r\n");
+}
+
+// A name ending in .txt that leads to a pipe or a device is no page: reading it would hang the
+// start or never end. A page above 256 MB is left alone, never read, and the user is told.
+TEST_F(DataManagerTest, OnlyRegularFilesOfASaneSizeArePages) {
+    WriteRaw(DataFile("page.txt"), PageFile("0", "Page"));
+    const QByteArray Pipe = QFile::encodeName(DataFile(".pipe"));
+    ASSERT_EQ(::mkfifo(Pipe.constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(DataFile(".pipe"), DataFile("to pipe.txt")));
+    ASSERT_TRUE(QFile::link("/dev/zero", DataFile("zero.txt")));
+    ASSERT_TRUE(QFile::link("/dev/null", DataFile("null.txt")));
+    QFile Big(DataFile("big.txt"));
+    ASSERT_TRUE(Big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(Big.write("0\r\nBig\r\n\r\n") > 0);
+    ASSERT_TRUE(Big.resize(257 * 1024 * 1024)); // sparse: costs no disk space
+    Big.close();
+
+    TDataManager Store;
+    EXPECT_EQ(Titles(Store), QStringList({"Page"}));
+    ASSERT_EQ(Store.ScanNotices().size(), 1);
+    EXPECT_TRUE(Store.ScanNotices()[0].contains(DataFile("big.txt")));
+    EXPECT_EQ(QFileInfo(DataFile("big.txt")).size(), 257 * 1024 * 1024);
+    Store.AddPage("New");
+    Store.MovePage(1, 0);
+    EXPECT_TRUE(QFileInfo(DataFile("zero.txt")).isSymLink());
+    EXPECT_EQ(QFileInfo(DataFile("big.txt")).size(), 257 * 1024 * 1024);
+    ASSERT_TRUE(Big.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Big.read(8), "0\r\nBig\r\n");
+    int Index = 0;
+    EXPECT_FALSE(TDataManager::ReadFileIndex(DataFile("to pipe.txt"), Index));
+    EXPECT_THROW(ReadFileBytes(DataFile("zero.txt")), EFileError);
+    EXPECT_THROW(ReadFileBytes(DataFile("big.txt")), EFileError);
+}
+
+// What a crash between writing and renaming leaves: the store's temporary files, named after a
+// page with six letters or digits added, holding UTF-16 with the mark (or nothing yet). Those
+// go at the next start; everything else stays.
+TEST_F(DataManagerTest, StartRemovesExactlyTheStoresLeftovers) {
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        bool Removed;
+    } Cases[] = {
+        {"{0F1E2D3C-0000-0000-0000-000000000000}.txt.Ab3xQ9", PageFile("4", "Gone", "secret"),
+         true},
+        {"my notes.txt.zzzzzz", PageFile("0", "Mine"), true},
+        {"UPPER.TXT.000000", "", true},
+        {"notes.txt.backup", "a backup in UTF-8", false},
+        {"notes.txt.Ab3xQ", PageFile("0", "Five letters"), false},
+        {"notes.txt.Ab3xQ99", PageFile("0", "Seven letters"), false},
+        {"notes.md.Ab3xQ9", PageFile("0", "Not a page's"), false},
+        {"notes.txt.Ab-xQ9", PageFile("0", "A hyphen"), false},
+        {".hidden.txt.Ab3xQ9", PageFile("0", "Hidden"), false},
+    };
+    for (const Case& C : Cases)
+        WriteRaw(DataFile(C.Name), C.Bytes);
+    ASSERT_TRUE(QFile::link(DataFile("notes.txt.backup"), DataFile("link.txt.Ab3xQ9")));
+    QDir().mkpath(DataFile("folder.txt.Ab3xQ9"));
+    {
+        TDataManager Store;
+        EXPECT_TRUE(Pages(Store).isEmpty());
+    }
+    for (const Case& C : Cases) {
+        EXPECT_EQ(!QFile::exists(DataFile(C.Name)), C.Removed) << C.Name;
+        if (!C.Removed) {
+            EXPECT_EQ(ReadRaw(DataFile(C.Name)), C.Bytes) << C.Name;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(DataFile("link.txt.Ab3xQ9")).isSymLink());
+    EXPECT_TRUE(QFileInfo(DataFile("folder.txt.Ab3xQ9")).isDir());
 }
 
 TEST_F(DataManagerTest, DataThatIsAFileYieldsNoPageAndAClearError) {

@@ -36,9 +36,15 @@ QString ResolveTarget(const QString& FileName) {
     return Info.isSymLink() ? FileName : Info.absoluteFilePath();
 }
 
+constexpr int SuffixLetters = 6;
+
+bool IsSuffixLetter(QChar C) {
+    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9');
+}
+
 QByteArray RandomSuffix() {
     static const char Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray Suffix(".XXXXXX");
+    QByteArray Suffix = '.' + QByteArray(SuffixLetters, 'X');
     for (qsizetype I = 1; I < Suffix.size(); ++I)
         Suffix[I] = Chars[QRandomGenerator::global()->bounded(int(sizeof(Chars) - 1))];
     return Suffix;
@@ -115,6 +121,18 @@ void SyncFolders(const std::set<QByteArray>& Folders) {
 }
 
 } // namespace
+
+bool IsAtomicTempName(const QString& Name, QString* Target) {
+    const qsizetype Dot = Name.size() - SuffixLetters - 1;
+    if (Dot < 1 || Name.at(Dot) != '.')
+        return false;
+    for (qsizetype I = Dot + 1; I < Name.size(); ++I)
+        if (!IsSuffixLetter(Name.at(I)))
+            return false;
+    if (Target)
+        *Target = Name.left(Dot);
+    return true;
+}
 
 TAtomicFileWriter::~TAtomicFileWriter() {
     DiscardFrom(0);

@@ -42,3 +42,7 @@ private:
 
     void DiscardFrom(std::size_t First);
 };
+
+// True when Name (a file name without folder) has the form of the writer's temporary files:
+// the target's name, a dot and six letters or digits. Target receives the target's name.
+bool IsAtomicTempName(const QString& Name, QString* Target = nullptr);

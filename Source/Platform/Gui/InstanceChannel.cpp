@@ -1,9 +1,13 @@
 #include "InstanceChannel.h"
 
+#include "FolderLock.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 #include <unistd.h>
 
 namespace {
@@ -39,19 +43,36 @@ QString TInstanceChannel::ServerPath() {
     return Folder + QStringLiteral("/Notelark");
 }
 
-bool TInstanceChannel::HandOverToRunningInstance(bool SendShowRequest) {
+bool TInstanceChannel::HandOverToRunningInstance(const QByteArray& Message) {
     const QString Path = ServerPath();
     FLock = std::make_unique<QLockFile>(Path + QStringLiteral(".lock"));
     FLock->setStaleLockTime(0);
     // A start that is still setting up holds the lock for a moment; wait for it so that it
     // is found as the running instance.
-    const bool Locked = FLock->tryLock(10000);
-    const bool Running = SendTo(Path, SendShowRequest ? ShowRequest : Hello);
-    if (Running || !Locked) {
+    FLock->tryLock(10000);
+    if (!SendTo(Path, Message))
+        return false;
+    FLock.reset();
+    return true;
+}
+
+TInstanceChannel::TStartOutcome TInstanceChannel::Start(bool SendShowRequest,
+                                                        const QString& ProgramFolder, int WaitMs) {
+    const QByteArray Message = SendShowRequest ? ShowRequest : Hello;
+    FFolderLock = std::make_unique<TFolderLock>(ProgramFolder);
+    QDeadlineTimer Deadline(WaitMs);
+    for (;;) {
+        if (HandOverToRunningInstance(Message))
+            return HandedOver;
+        if (FFolderLock->TryLock() != TFolderLock::Busy)
+            return First;
+        // Someone we cannot reach holds the folder. Let other starts of this session through
+        // while waiting, and ask again: it may be about to listen, or about to end.
         FLock.reset();
-        return Running;
+        if (Deadline.hasExpired())
+            return FolderBusy;
+        QThread::msleep(200);
     }
-    return false;
 }
 
 bool TInstanceChannel::Listen() {
@@ -65,6 +86,11 @@ bool TInstanceChannel::Listen() {
         connect(FServer, &QLocalServer::newConnection, this, &TInstanceChannel::AcceptConnections);
     FLock.reset();
     return Listening;
+}
+
+void TInstanceChannel::StopListening() {
+    if (FServer)
+        FServer->close();
 }
 
 void TInstanceChannel::AcceptConnections() {

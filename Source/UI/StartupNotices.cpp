@@ -1,0 +1,113 @@
+#include "StartupNotices.h"
+
+#include "AppConfigMgr.h"
+#include "MsgBox.h"
+#include "RescueFile.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void PrintLine(const QString& Line) {
+    std::fprintf(stderr, "notelark: %s\n", Line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+QString NativeList(const QStringList& Files) {
+    QStringList Lines;
+    for (const QString& FileName : Files)
+        Lines.append(QDir::toNativeSeparators(FileName));
+    return Lines.join('\n');
+}
+
+// A hidden note window makes no owner: the box would be hidden or disabled with it.
+QWidget* VisibleOwner(QWidget* Owner) {
+    return Owner && Owner->isVisible() ? Owner : nullptr;
+}
+
+void TellRescueFiles(QWidget* Owner) {
+    const QStringList Files = UntoldRescueFiles();
+    if (Files.isEmpty())
+        return;
+    MsgBox(VisibleOwner(Owner),
+           QStringLiteral("上次结束时有页面未能写入 Data 文件夹，它们的文字保存在：\n\n%1\n\n"
+                          "请打开这些文件，把需要的内容复制回页面。")
+               .arg(NativeList(Files)),
+           mtWarning, {mbOK});
+    MarkRescueFilesTold(Files);
+}
+
+QStringList& HeldMessages() {
+    static QStringList Messages;
+    return Messages;
+}
+
+QtMessageHandler& PreviousHandler() {
+    static QtMessageHandler Handler = nullptr;
+    return Handler;
+}
+
+void GuardHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+    if (Type != QtFatalMsg) {
+        HeldMessages().append(qFormatLogMessage(Type, Context, Message));
+        return;
+    }
+    const QByteArray Display = qgetenv("DISPLAY");
+    PrintLine(
+        QStringLiteral("无法连接到图形显示（DISPLAY=%1）。Notelark 需要在桌面会话中运行。")
+            .arg(Display.isEmpty() ? QStringLiteral("未设置") : QString::fromLocal8Bit(Display)));
+    ::_exit(1);
+}
+
+} // namespace
+
+void ScheduleStartupNotices(QWidget* Owner, const QStringList& Notices) {
+    QTimer::singleShot(0, Owner, [Window = QPointer<QWidget>(Owner), Notices] {
+        TellRescueFiles(Window);
+        for (const QString& Notice : Notices)
+            MsgBox(VisibleOwner(Window), Notice, mtWarning, {mbOK});
+        ReportConfigFailure(Window);
+    });
+}
+
+void ReportConfigFailure(QWidget* Owner, bool Quiet) {
+    if (!AppConfig)
+        return;
+    const QString Failure = AppConfig->TakeFailureToReport();
+    if (Failure.isEmpty())
+        return;
+    const QString Message =
+        QStringLiteral("无法保存设置文件 %1：\n%2\n\n本次运行中对设置的更改不会被保存。")
+            .arg(QDir::toNativeSeparators(TAppConfigMgr::ConfigFileName()), Failure);
+    if (Quiet)
+        PrintLine(QString(Message).replace('\n', ' '));
+    else
+        MsgBox(VisibleOwner(Owner), Message, mtError, {mbOK});
+}
+
+void ReportFolderBusy(const QString& Folder, bool Quiet) {
+    const QString Message =
+        QStringLiteral(
+            "另一个 Notelark 正在使用文件夹“%1”（它可能仍在启动，或运行在另一个桌面会话中），"
+            "无法把这次启动交给它。为了不覆盖它的笔记，本次启动已结束，没有改动任何文件。")
+            .arg(QDir::toNativeSeparators(Folder));
+    PrintLine(Message);
+    if (!Quiet)
+        MsgBox(nullptr, Message, mtError, {mbOK});
+}
+
+TDisplayGuard::TDisplayGuard() {
+    PreviousHandler() = qInstallMessageHandler(GuardHandler);
+}
+
+TDisplayGuard::~TDisplayGuard() {
+    qInstallMessageHandler(PreviousHandler());
+    for (const QString& Message : std::exchange(HeldMessages(), {}))
+        std::fprintf(stderr, "%s\n", Message.toLocal8Bit().constData());
+}
