@@ -14,6 +14,8 @@ TDataManager* DataMgr = nullptr;
 #include <QStringEncoder>
 #include <QUuid>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Files a renumbering flushes to the disk together; it also bounds the files open at once.
@@ -239,9 +241,11 @@ void TDataManager::RenumberFiles() {
     } catch (const EFileError&) {
         // The files before the one that failed are renumbered all the same.
         Writer.Commit();
+        NoteAllFiles();
         throw;
     }
     Writer.Commit();
+    NoteAllFiles();
 }
 
 void TDataManager::KeepOriginal(const QString& FileName, const QByteArray& Bytes,
@@ -284,6 +288,7 @@ void TDataManager::UpdatePage(int PageIndex, const QString& PageTitle, const QSt
     KeepOriginal(FFileNames.at(PageIndex));
     WriteFileAtomic(FFileNames.at(PageIndex),
                     EncodePageFile(PageLines(PageIndex, PageTitle, SplitLines(PageText))));
+    NoteFile(FFileNames.at(PageIndex));
 }
 
 void TDataManager::RemovePage(int PageIndex, bool RemoveToRecycle) {
@@ -291,6 +296,7 @@ void TDataManager::RemovePage(int PageIndex, bool RemoveToRecycle) {
         return;
     const QString FileName = FFileNames.takeAt(PageIndex);
     FOwnFiles.remove(FileName);
+    FStamps.remove(FileName);
     if (RemoveToRecycle)
         DeleteToRecycleBin(FileName);
     else
@@ -308,6 +314,7 @@ void TDataManager::RenamePage(int PageIndex, const QString& NewPageTitle) {
     QStringList Lines = InPageForm(SplitLines(Content), PageIndex);
     Lines[1] = TitleLine(NewPageTitle);
     WriteFileAtomic(FileName, EncodePageFile(Lines));
+    NoteFile(FileName);
 }
 
 void TDataManager::MovePage(int CurPageIndex, int NewPageIndex) {
@@ -317,18 +324,56 @@ void TDataManager::MovePage(int CurPageIndex, int NewPageIndex) {
     RenumberFiles();
 }
 
+TPageItem TDataManager::ReadPageItem(int PageIndex) const {
+    const QString& FileName = FFileNames.at(PageIndex);
+    NoteFile(FileName);
+    const QString Content = DecodeTextFile(ReadFileBytes(FileName));
+    TPageItem Item{PageIndex, FileName, QString(), QString()};
+    if (!SplitStoredPage(Content, Item.PageTitle, Item.PageText)) {
+        const QStringList Lines = InPageForm(SplitLines(Content), PageIndex);
+        Item.PageTitle = Lines.at(1);
+        Item.PageText = JoinText(Lines.mid(3));
+    }
+    return Item;
+}
+
 void TDataManager::GetPageList(TPageItems& List) const {
     TPageItems Items;
     Items.reserve(FFileNames.size());
-    for (qsizetype I = 0; I < FFileNames.size(); ++I) {
-        const QString Content = DecodeTextFile(ReadFileBytes(FFileNames.at(I)));
-        TPageItem Item{int(I), FFileNames.at(I), QString(), QString()};
-        if (!SplitStoredPage(Content, Item.PageTitle, Item.PageText)) {
-            const QStringList Lines = InPageForm(SplitLines(Content), int(I));
-            Item.PageTitle = Lines.at(1);
-            Item.PageText = JoinText(Lines.mid(3));
-        }
-        Items.append(std::move(Item));
-    }
+    for (qsizetype I = 0; I < FFileNames.size(); ++I)
+        Items.append(ReadPageItem(int(I)));
     List = std::move(Items);
+}
+
+void TDataManager::ReadPage(int PageIndex, TPageItem& Item) {
+    if (IsValidIndex(PageIndex))
+        Item = ReadPageItem(PageIndex);
+}
+
+// Taken before the file is read: a change made while it is read shows as a change next time.
+void TDataManager::NoteFile(const QString& FileName) const {
+    FStamps.insert(FileName, StampOf(FileName));
+}
+
+void TDataManager::NoteAllFiles() const {
+    for (const QString& FileName : FFileNames)
+        NoteFile(FileName);
+}
+
+TDataManager::TFileStamp TDataManager::StampOf(const QString& FileName) {
+    struct stat Info;
+    if (::stat(QFile::encodeName(FileName).constData(), &Info) != 0)
+        return {};
+    return {qint64(Info.st_size), qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec,
+            quint64(Info.st_ino)};
+}
+
+TOutsideChange TDataManager::OutsideChange(int PageIndex) const {
+    if (!IsValidIndex(PageIndex))
+        return ocNone;
+    const QString& FileName = FFileNames.at(PageIndex);
+    const TFileStamp Now = StampOf(FileName);
+    if (Now == FStamps.value(FileName))
+        return ocNone;
+    return Now.Size < 0 ? ocDeleted : ocChanged;
 }

@@ -2,6 +2,7 @@
 
 #include "AppUtils.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -15,6 +16,9 @@ struct TPageItem {
     QString PageText;  // lines 4 and following, each followed by CR LF
 };
 using TPageItems = QList<TPageItem>;
+
+// What another program did to a page's file since the store last wrote or read it.
+enum TOutsideChange { ocNone, ocChanged, ocDeleted };
 
 // The page store: one text file per page in the Data folder beside the program. A page is
 // known only by its position (0 to n-1, the order of the tabs); nothing but the ordered file
@@ -61,6 +65,15 @@ public:
     // What the scan has to tell the user (files too large to be pages), ready to show.
     const QStringList& ScanNotices() const { return FScanNotices; }
 
+    // Other programs' changes (a text editor, a tool that keeps Data in step between machines).
+    // The store remembers each page file as it last wrote or read it (size, time, file) and
+    // compares it with what is on the disk now.
+    TOutsideChange OutsideChange(int PageIndex) const;
+    // Page PageIndex as its file holds it now; the file counts as known from now on.
+    void ReadPage(int PageIndex, TPageItem& Item);
+    // Every page's file, in page order.
+    const QStringList& FileNames() const { return FFileNames; }
+
     // The building blocks of the scan, public so that they can be checked on their own.
     // The position stored in a file: its first line, read from the first 16 bytes only
     // (UTF-16 little-endian after FF FE, otherwise the locale's encoding).
@@ -75,12 +88,25 @@ public:
     static QString NewFileName(const QString& Folder);
 
 private:
+    struct TFileStamp {
+        qint64 Size = -1; // -1: no such file
+        qint64 ModifiedNs = 0;
+        quint64 Inode = 0;
+        bool operator==(const TFileStamp&) const = default;
+    };
+    static TFileStamp StampOf(const QString& FileName);
+
     QStringList FFileNames;
+    // Each page file as this run last wrote or read it.
+    mutable QHash<QString, TFileStamp> FStamps;
     // Files this run has written, or found in the store's own form: no original to keep.
     QSet<QString> FOwnFiles;
     QStringList FScanNotices;
 
     void LoadFileNames();
+    TPageItem ReadPageItem(int PageIndex) const;
+    void NoteFile(const QString& FileName) const;
+    void NoteAllFiles() const;
     bool AcceptPageFile(const QString& FileName, int& Index);
     static void RemoveLeftovers(const QString& Folder);
     void RenumberFiles();

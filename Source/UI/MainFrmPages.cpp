@@ -13,8 +13,11 @@
 #include "ShellUtils.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QTimer>
 
 namespace {
 
@@ -102,6 +105,7 @@ void TMainPages::LoadPages() {
     if (FTabSet->Tabs().Count() == 0)
         AddDefaultPage();
     SelectPage(0);
+    WatchPageFiles();
 }
 
 void TMainPages::AddPageView(const QString& PageTitle, const QString& PageText, bool Select) {
@@ -357,5 +361,96 @@ void TMainPages::TabSetTabMoved(int OldTabIndex, int NewTabIndex) {
         QMetaObject::invokeMethod(
             this, [Message = E.Message()] { TApplication::ShowException(Message); },
             Qt::QueuedConnection);
+    }
+}
+
+// ---- other programs' changes ----
+
+void TMainPages::WatchPageFiles() {
+    if (!FWatcher) {
+        FWatcher = new QFileSystemWatcher(this);
+        FWatchDelay = new QTimer(this);
+        FWatchDelay->setSingleShot(true);
+        FWatchDelay->setInterval(300);
+        connect(FWatchDelay, &QTimer::timeout, this, &TMainPages::CheckOutsideChanges);
+        connect(FWatcher, &QFileSystemWatcher::fileChanged, FWatchDelay,
+                qOverload<>(&QTimer::start));
+        connect(FWatcher, &QFileSystemWatcher::directoryChanged, FWatchDelay,
+                qOverload<>(&QTimer::start));
+    }
+    // A file replaced by a rename drops out of the watch: watch what is there now.
+    QStringList Paths = DataMgr->FileNames();
+    if (!Paths.isEmpty())
+        Paths.append(QFileInfo(Paths.first()).absolutePath());
+    Paths.removeIf([this](const QString& Path) {
+        return FWatcher->files().contains(Path) || FWatcher->directories().contains(Path) ||
+               !QFileInfo::exists(Path);
+    });
+    if (!Paths.isEmpty())
+        FWatcher->addPaths(Paths);
+}
+
+void TMainPages::CheckOutsideChanges() {
+    for (int I = 0; I < PageCount(); ++I) {
+        switch (DataMgr->OutsideChange(I)) {
+        case ocNone:
+            break;
+        case ocChanged:
+            TakeOutsideVersion(I);
+            break;
+        case ocDeleted:
+            WriteDeletedPage(I);
+            break;
+        }
+    }
+    WatchPageFiles();
+}
+
+QString TMainPages::PageText(int PageIndex) const {
+    const TPageLayer* Page = PageLayer(FLayers->GetLayer(PageIndex));
+    return Page->Memo ? Page->Memo->Text() : Page->PendingText;
+}
+
+void TMainPages::TakeOutsideVersion(int PageIndex) {
+    TPageItem Outside;
+    try {
+        DataMgr->ReadPage(PageIndex, Outside);
+    } catch (const EException&) {
+        return; // in the middle of being written, or unreadable now: looked at again later
+    }
+    const QString Title = FTabSet->Tabs()[PageIndex];
+    if (Outside.PageTitle == Title && Outside.PageText == PageText(PageIndex))
+        return;
+    TPageLayer* Page = PageLayer(FLayers->GetLayer(PageIndex));
+    if (Page->Memo && Page->Memo->Modified()) {
+        // Both versions stay: what the user is typing goes on into this page, the other
+        // program's version becomes a page of its own.
+        const QString Copy = QStringLiteral("%1（外部修改）").arg(Outside.PageTitle);
+        const int NewIndex = DataMgr->AddPage(Copy);
+        DataMgr->UpdatePage(NewIndex, Copy, Outside.PageText);
+        AddPageView(Copy, Outside.PageText, false);
+        return;
+    }
+    if (Outside.PageTitle != Title)
+        FTabSet->Tabs().Put(PageIndex, Outside.PageTitle);
+    if (!Page->Memo) {
+        Page->PendingText = Outside.PageText;
+        return;
+    }
+    const int Caret = Page->Memo->SelStart();
+    Page->Memo->SetText(Outside.PageText);
+    Page->Memo->SetModified(false);
+    Page->Memo->SetSelStart(qMin(Caret, Page->Memo->TextLength()));
+}
+
+// The page stays in the window and goes back to the disk; when that fails it waits as an
+// unsaved page for the save timer, which reports it.
+void TMainPages::WriteDeletedPage(int PageIndex) {
+    try {
+        DataMgr->UpdatePage(PageIndex, FTabSet->Tabs()[PageIndex], PageText(PageIndex));
+        if (TPadMemo* Memo = ExistingPageMemo(PageIndex))
+            Memo->SetModified(false);
+    } catch (const EException&) {
+        PageMemo(PageIndex)->SetModified(true);
     }
 }

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 
+class QFileSystemWatcher;
 class QKeyEvent;
+class QTimer;
 class QMenu;
 class QWidget;
 class TLayer;
@@ -61,6 +63,13 @@ public:
     // Gives the selected page's editor the keyboard.
     void FocusActiveMemo();
 
+    // Watches the page files for other programs' changes (from LoadPages on).
+    void WatchPageFiles();
+    // Takes in what other programs did to the page files: a page changed outside is reloaded
+    // when it has no unsaved edits, and otherwise kept beside them as a new page; a page whose
+    // file was deleted is written again from the window.
+    void CheckOutsideChanges();
+
     // The page keys of the window (Alt+digit, Alt+arrows, Alt+Home/End): true when the key
     // selected a page. The key still goes on to the focused control.
     bool FormKeyDown(const QKeyEvent* Event);
@@ -84,6 +93,9 @@ private:
     bool FWordWrap = true;
     // A page that could not be saved is reported once, not on every tick of the save timer.
     bool FSaveErrorShown = false;
+    QFileSystemWatcher* FWatcher = nullptr;
+    // Changes come in bursts (a write, then a rename): they are looked at once it is over.
+    QTimer* FWatchDelay = nullptr;
 
     void CreateTabSet(QWidget* Panel, QMenu* PopupMenu);
     void AddPageView(const QString& PageTitle, const QString& PageText, bool Select = true);
@@ -97,4 +109,8 @@ private:
     void TabSetClick();
     void TabSetDblClick();
     void TabSetTabMoved(int OldTabIndex, int NewTabIndex);
+    void TakeOutsideVersion(int PageIndex);
+    void WriteDeletedPage(int PageIndex);
+    // The page's text as the window has it, built editor or not.
+    QString PageText(int PageIndex) const;
 };

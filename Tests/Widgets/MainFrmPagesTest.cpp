@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -205,10 +206,15 @@ private Q_SLOTS:
     void TimerSavesOnlyModifiedPages() {
         Open({"a", "b"});
         const QStringList Files = PageFiles(Path());
-        QVERIFY(QFile::remove(Path() + "Data/" + Files[0]));
+        // A page written anew has a new modification time.
+        const auto FileId = [this](const QString& Name) {
+            return QFileInfo(Path() + "Data/" + Name).fileTime(QFileDevice::FileModificationTime);
+        };
+        const QDateTime Page0 = FileId(Files[0]), Page1 = FileId(Files[1]);
         // Nothing typed: no page is written.
         QTest::qWait(1300);
-        QVERIFY(!QFile::exists(Path() + "Data/" + Files[0]));
+        QCOMPARE(FileId(Files[0]), Page0);
+        QCOMPARE(FileId(Files[1]), Page1);
 
         Tabs()->SetTabIndex(1);
         Form->ActiveMemo()->setFocus();
@@ -217,7 +223,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + "Data/" + Files[1]),
                                   QStringLiteral("1\r\nb\r\n\r\ntext 1\r\n中x\r\n"), 2500);
         QVERIFY(!Form->ActiveMemo()->Modified());
-        QVERIFY(!QFile::exists(Path() + "Data/" + Files[0]));
+        QCOMPARE(FileId(Files[0]), Page0);
     }
 
     void NewPageNaming_data() {
