@@ -2,13 +2,13 @@
 #include "AppDataMod.h"
 #include "AppExceptions.h"
 #include "BackMainFrm.h"
+#include "DesktopHotKeys.h"
 #include "InstanceChannel.h"
 #include "MainFrm.h"
 #include "ModuleObjects.h"
 #include "MsgBox.h"
 #include "RescueFile.h"
 #include "SessionEnd.h"
-#include "X11HotKeyBackend.h"
 
 #include <QDir>
 #include <QTimer>

@@ -1,5 +1,7 @@
 #include "InstanceChannel.h"
 
+#include "ActivationToken.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -46,7 +48,9 @@ bool TInstanceChannel::HandOverToRunningInstance(bool SendShowRequest) {
     // A start that is still setting up holds the lock for a moment; wait for it so that it
     // is found as the running instance.
     const bool Locked = FLock->tryLock(10000);
-    const bool Running = SendTo(Path, SendShowRequest ? ShowRequest : Hello);
+    // The token goes first: an instance that knows no tokens skips the line and still shows.
+    const bool Running =
+        SendTo(Path, SendShowRequest ? ActivationTokenLine() + ShowRequest : Hello);
     if (Running || !Locked) {
         FLock.reset();
         return Running;
@@ -70,10 +74,18 @@ bool TInstanceChannel::Listen() {
 void TInstanceChannel::AcceptConnections() {
     while (QLocalSocket* Socket = FServer->nextPendingConnection()) {
         connect(Socket, &QLocalSocket::disconnected, Socket, &QObject::deleteLater);
-        connect(Socket, &QLocalSocket::readyRead, this, [this, Socket] {
-            while (Socket->canReadLine())
-                if (Socket->readLine() == ShowRequest)
-                    Q_EMIT ShowRequested();
-        });
+        // The token stays with its connection until the show request that follows it.
+        connect(Socket, &QLocalSocket::readyRead, this,
+                [this, Socket, Token = QByteArray()]() mutable {
+                    while (Socket->canReadLine()) {
+                        const QByteArray Line = Socket->readLine();
+                        if (Line == ShowRequest) {
+                            const TActivationTokenScope Activation(std::exchange(Token, {}));
+                            Q_EMIT ShowRequested();
+                        } else {
+                            Token = ActivationTokenOfLine(Line);
+                        }
+                    }
+                });
     }
 }
