@@ -40,11 +40,11 @@ sw_key_until() {
 sw_screenshot() { grim "$1"; }
 
 # A fake desktop service on the test's bus (fake-portal.py, fake-tray-watcher.py), up when
-# its bus NAME is owned.
+# its bus NAME is owned; SW_SERVICE_PID is its process.
 sw_start_service() {
     local script=$1 name=$2
-    shift 2
     /usr/bin/python3 "$WAYLAND_TESTS/$script" >>"$E2E_WORK/$script.log" 2>&1 &
+    SW_SERVICE_PID=$!
     NL_PIDS+=($!)
     wait_for 10 sw_bus_has "$name" || fail "$script did not come up: $(cat "$E2E_WORK/$script.log")"
 }

@@ -147,7 +147,7 @@ TPortalHotKeyBackend::TPortalHotKeyBackend(QDBusConnection Bus, TShortcutNames N
     : FBus(std::move(Bus)), FNames(std::move(Names)) {
     RegisterPortalTypes();
     FBus.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"), this,
-                 SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                 SLOT(Activated(QDBusMessage)));
     // A portal that ends (a desktop restarting it) takes its sessions with it.
     FPortalWatcher = new QDBusServiceWatcher(PortalService, FBus,
                                              QDBusServiceWatcher::WatchForUnregistration, this);
@@ -337,10 +337,12 @@ void TPortalHotKeyBackend::LoseAll(const TBindings& Lost) {
         }
 }
 
-void TPortalHotKeyBackend::Activated(const QDBusObjectPath& Session, const QString& ShortcutId,
-                                     qulonglong, const QVariantMap&) {
-    if (Session.path() != FSession)
+void TPortalHotKeyBackend::Activated(const QDBusMessage& Signal) {
+    // (session_handle o, shortcut_id s, timestamp t, options a{sv})
+    const QVariantList Arguments = Signal.arguments();
+    if (Arguments.size() < 2 || Arguments.at(0).value<QDBusObjectPath>().path() != FSession)
         return;
+    const QString ShortcutId = Arguments.at(1).toString();
     for (auto It = FBound.cbegin(); It != FBound.cend(); ++It)
         if (FNames(It.key()).Id == ShortcutId)
             Q_EMIT HotKeyPressed(It.key());

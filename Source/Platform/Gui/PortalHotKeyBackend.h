@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class QDBusObjectPath;
+class QDBusMessage;
 class QDBusServiceWatcher;
 
 // The trigger a desktop is asked to offer for a combination (MOD_ flags, Windows virtual-key
@@ -45,9 +45,9 @@ public:
     // The portal offers global shortcuts on Bus.
     static bool PortalAvailable(QDBusConnection Bus);
 
-private Q_SLOTS:
-    void Activated(const QDBusObjectPath& Session, const QString& ShortcutId, qulonglong Timestamp,
-                   const QVariantMap& Options);
+    // D-Bus delivers signals to public slots only.
+public Q_SLOTS:
+    void Activated(const QDBusMessage& Signal);
     void SessionClosed();
 
 private:
