@@ -58,6 +58,17 @@ class Watcher(dbus.service.Object):
     def Get(self, interface, name):
         return self.properties()[name]
 
+    # Clients read the properties through introspection (Qt does): declare them there.
+    @dbus.service.method(dbus.INTROSPECTABLE_IFACE, out_signature="s",
+                         path_keyword="object_path", connection_keyword="connection")
+    def Introspect(self, object_path, connection):
+        xml = super().Introspect(object_path, connection)
+        properties = ('<property name="RegisteredStatusNotifierItems" type="as" access="read"/>'
+                      '<property name="IsStatusNotifierHostRegistered" type="b" access="read"/>'
+                      '<property name="ProtocolVersion" type="i" access="read"/>')
+        return xml.replace('<interface name="%s">' % WATCHER,
+                           '<interface name="%s">%s' % (WATCHER, properties), 1)
+
     @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="s",
                          out_signature="a{sv}")
     def GetAll(self, interface):
@@ -108,7 +119,8 @@ class Control(dbus.service.Object):
 
     @dbus.service.method("org.notelark.TestTray", in_signature="s")
     def Activate(self, service):
-        self.item(service).Activate(0, 0, dbus_interface=ITEM)
+        # Without waiting, as a panel does: the program asks the watcher things meanwhile.
+        self.item(service).Activate(0, 0, dbus_interface=ITEM, ignore_reply=True)
 
     def entries(self, service):
         menu = self.menu(service)
@@ -125,7 +137,7 @@ class Control(dbus.service.Object):
         for entry_id, entry_label in self.entries(service):
             if entry_label == label:
                 self.menu(service).Event(entry_id, "clicked", dbus.Int32(0, variant_level=1),
-                                         dbus.UInt32(0), dbus_interface=MENU)
+                                         dbus.UInt32(0), dbus_interface=MENU, ignore_reply=True)
                 return True
         return False
 
