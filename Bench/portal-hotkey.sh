@@ -14,7 +14,6 @@ if [ -z "${E2E_WORK:-}" ]; then
         "$here/portal-hotkey.sh" "$build/bin/notelark"
 fi
 
-source "$E2E_LIB"
 source "$SWAY_LIB"
 nl_copy_program
 sw_start_service fake-portal.py org.freedesktop.portal.Desktop

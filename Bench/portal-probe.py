@@ -3,6 +3,7 @@
 Activated signal to the note window mapped (shown) and, for the next Activated, unmapped.
 Prints "show_ms=MEDIAN hide_ms=MEDIAN rounds=N". Run by Bench/portal-hotkey.sh."""
 import json
+import os
 import select
 import statistics
 import subprocess
@@ -15,22 +16,54 @@ rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 20
 pid = int(sys.argv[2])
 control = dbus.SessionBus().get_object("org.freedesktop.portal.Desktop", "/control")
 events = subprocess.Popen(["swaymsg", "-t", "subscribe", "-m", '["window"]'],
-                          stdout=subprocess.PIPE, text=True)
+                          stdout=subprocess.PIPE)
 time.sleep(0.3)  # the subscription is in place before the first round
+
+
+pending = b""
+
+
+def next_event(deadline):
+    """The next window event, or None at the deadline. Read unbuffered: select() must not
+    report an empty pipe while events wait in a reader's buffer."""
+    global pending
+    while b"\n" not in pending:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([events.stdout], [], [], remaining)[0]:
+            return None
+        pending += os.read(events.stdout.fileno(), 65536)
+    line, pending = pending.split(b"\n", 1)
+    return json.loads(line)
 
 
 def wait_for(change, timeout=10.0):
     deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([events.stdout], [], [], deadline - time.monotonic())
-        if not ready:
-            break
-        event = json.loads(events.stdout.readline())
+    while (event := next_event(deadline)) is not None:
         container = event.get("container", {})
         # The program has no other window here; its title may follow the mapping.
         if event.get("change") == change and container.get("pid") == pid:
             return time.monotonic()
     raise SystemExit("no '%s' of the note window within %s s" % (change, timeout))
+
+
+def focused():
+    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree", "-r"], capture_output=True,
+                                     text=True, check=True).stdout)
+    stack = [tree]
+    while stack:
+        node = stack.pop()
+        if node.get("pid") == pid and node.get("focused"):
+            return True
+        stack += node.get("nodes", []) + node.get("floating_nodes", [])
+    return False
+
+
+def wait_until_focused(timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while not focused():
+        if time.monotonic() > deadline:
+            raise SystemExit("the shown window did not get the focus")
+        time.sleep(0.05)
 
 
 def press(change):
@@ -43,6 +76,8 @@ def press(change):
 show, hide = [], []
 for _ in range(rounds):
     show.append(press("new"))
+    # The next press hides only a window that has the focus (otherwise it brings it forward).
+    wait_until_focused()
     time.sleep(0.2)
     hide.append(press("close"))
     time.sleep(0.2)

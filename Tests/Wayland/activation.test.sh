@@ -1,7 +1,5 @@
 # Wayland lets no program bring its own window to the front: a second start hands over the
 # activation token its launcher gave it, and the running window comes to the front with it.
-source "$E2E_LIB"
-source "$(dirname "$E2E_LIB")/window-lib.sh"
 source "$SWAY_LIB"
 nl_copy_program
 nw_write_config PromptMinToTray=False

@@ -15,8 +15,9 @@ import time
 
 import dbus
 import dbus.service
-from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
+
+import fakebus
 
 PORTAL = "org.freedesktop.portal.Desktop"
 SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
@@ -161,16 +162,10 @@ class Control(dbus.service.Object):
         return "\n".join(s.path for s in self.portal.sessions)
 
 
-def main():
-    DBusGMainLoop(set_as_default=True)
-    bus = dbus.SessionBus()
+def build(bus):
     portal = Portal(bus)
-    control = Control(bus, portal)
-    name = dbus.service.BusName(PORTAL, bus, do_not_queue=True)
-    print("fake portal ready", flush=True)
-    GLib.MainLoop().run()
-    del name, control
+    return portal, Control(bus, portal)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(fakebus.serve(PORTAL, build))

@@ -11,8 +11,8 @@ import sys
 
 import dbus
 import dbus.service
-from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
+
+import fakebus
 
 WATCHER = "org.kde.StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
@@ -142,16 +142,10 @@ class Control(dbus.service.Object):
         return False
 
 
-def main():
-    DBusGMainLoop(set_as_default=True)
-    bus = dbus.SessionBus()
+def build(bus):
     watcher = Watcher(bus)
-    control = Control(bus, watcher)
-    name = dbus.service.BusName(WATCHER, bus, do_not_queue=True)
-    print("fake tray ready", flush=True)
-    GLib.MainLoop().run()
-    del name, control
+    return watcher, Control(bus, watcher)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(fakebus.serve(WATCHER, build))

@@ -2,8 +2,6 @@
 # entry's name, typed text lands in the page file, Esc keeps the window within reach where
 # there is neither tray nor hot key, SIGTERM saves; placement keeps the remembered size and
 # place and never records a position the compositor did not tell.
-source "$E2E_LIB"
-source "$(dirname "$E2E_LIB")/window-lib.sh"
 source "$SWAY_LIB"
 nl_copy_program
 

@@ -2,8 +2,6 @@
 # the configured key as the preferred trigger; Activated shows the hidden window and hides it
 # again; a key changed in the settings is bound anew; a second start shows a hidden window; a
 # portal that refuses the shortcut or goes away leaves the window reachable.
-source "$E2E_LIB"
-source "$(dirname "$E2E_LIB")/window-lib.sh"
 source "$SWAY_LIB"
 nl_copy_program
 portal=org.freedesktop.portal.Desktop

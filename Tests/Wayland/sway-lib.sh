@@ -1,6 +1,8 @@
 # Helpers for the Wayland tests: the program's windows as the compositor sees them, keys typed
 # through a virtual keyboard, screenshots, and the fake desktop services on the test's bus.
-# Sourced after lib.sh by each *.test.sh in this folder.
+# Sourced by each *.test.sh in this folder; brings the end-to-end tests' helpers along.
+source "$E2E_LIB"
+source "$(dirname "$E2E_LIB")/window-lib.sh"
 
 # The compositor's view of the windows of process PID (default: NL_PID), as JSON lines.
 sw_windows_of() {

@@ -2,8 +2,6 @@
 # registers its item with an icon; the item's Activate toggles the window; its menu shows the
 # show/hide item with the caption for the window's state and the exit command, which ends the
 # program with the page saved.
-source "$E2E_LIB"
-source "$(dirname "$E2E_LIB")/window-lib.sh"
 source "$SWAY_LIB"
 nl_copy_program
 tray=org.kde.StatusNotifierWatcher
