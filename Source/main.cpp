@@ -5,13 +5,13 @@
 #include "AppUtils.h"
 #include "BackMainFrm.h"
 #include "DataManager.h"
+#include "DesktopHotKeys.h"
 #include "InstanceChannel.h"
 #include "MainFrm.h"
 #include "ModuleObjects.h"
 #include "QtTranslations.h"
 #include "SessionEnd.h"
 #include "StartupNotices.h"
-#include "X11HotKeyBackend.h"
 
 #include <memory>
 

@@ -2,12 +2,16 @@
 # Installs the Debian packages that building (and, with --test, testing) Notelark needs.
 # Uses sudo when not run as root; does nothing when everything is already there.
 set -euo pipefail
+# qt6-wayland: the program runs natively on Wayland desktops.
 # qt6-translations-l10n: Qt's own Chinese texts for its context menus and standard dialogs.
-packages=(qt6-base-dev libxcb-keysyms1-dev cmake ninja-build pkg-config g++ ccache
+packages=(qt6-base-dev qt6-wayland libxcb-keysyms1-dev cmake ninja-build pkg-config g++ ccache
           fonts-wqy-microhei qt6-translations-l10n)
 if [ "${1:-}" = "--test" ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool trayer
                imagemagick x11-utils xterm clang-14 libclang-rt-14-dev)
+    # Wayland tests: a headless compositor, typing and screenshots there, a private session
+    # bus with fake desktop services (portal, tray) written in Python.
+    packages+=(sway wtype grim jq dbus-daemon libglib2.0-bin python3-dbus python3-gi)
 fi
 missing=()
 for p in "${packages[@]}"; do

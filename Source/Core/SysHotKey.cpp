@@ -243,6 +243,7 @@ TSysHotKey::TSysHotKey(QObject* AOwner)
     : QObject(CheckedOwner(AOwner)), FBackend(CreateHotKeyBackend()),
       FHotKeys(std::make_unique<THotKeys>(this)) {
     connect(FBackend.get(), &THotKeyBackend::HotKeyPressed, this, &TSysHotKey::HotKeyPressed);
+    connect(FBackend.get(), &THotKeyBackend::HotKeyLost, this, &TSysHotKey::HotKeyLost);
 }
 
 TSysHotKey::~TSysHotKey() {
@@ -276,6 +277,13 @@ TVirtualKey TSysHotKey::ShortCutToVirtualKey(quint16 Value) {
 
 quint16 TSysHotKey::VirtualKeyToShortCut(TVirtualKey Value) {
     return ::VirtualKeyToShortCut(Value);
+}
+
+void TSysHotKey::HotKeyLost(int Id) {
+    // The desktop's later word stands: the item is no longer registered, and registers again
+    // the next time its key or its state changes.
+    if (Id >= 0 && Id < FHotKeys->Count())
+        FHotKeys->Items(Id)->FRegistered = false;
 }
 
 void TSysHotKey::HotKeyPressed(int Id) {

@@ -189,6 +189,7 @@ private:
 
     static QObject* CheckedOwner(QObject* AOwner);
     void HotKeyPressed(int Id);
+    void HotKeyLost(int Id);
 
     std::unique_ptr<THotKeyBackend> FBackend;
     std::unique_ptr<THotKeys> FHotKeys;

@@ -96,3 +96,15 @@ TBoundsRect InitialWindowBounds(const TBoundsRect& WorkArea, const TBoundsRect& 
                                 const TBoundsRect& SavedBounds) {
     return PlaceOnWorkArea(WorkArea, SavedMonitor, SavedBounds, DefaultWindowBounds(WorkArea));
 }
+
+TRecordedPlacement RecordSizeOnly(const TBoundsRect& SavedMonitor, const TBoundsRect& SavedBounds,
+                                  const TBoundsRect& WorkArea, const TBoundsRect& Current) {
+    const int W = Width(Current), H = Height(Current);
+    if (IsEmptyRect(SavedMonitor) || IsEmptyRect(SavedBounds))
+        return {WorkArea,
+                {Clamped(qint64(WorkArea.Right) - W), Clamped(qint64(WorkArea.Bottom) - H),
+                 WorkArea.Right, WorkArea.Bottom}};
+    return {SavedMonitor,
+            {SavedBounds.Left, SavedBounds.Top, Clamped(qint64(SavedBounds.Left) + W),
+             Clamped(qint64(SavedBounds.Top) + H)}};
+}

@@ -35,3 +35,15 @@ TBoundsRect PlaceOnWorkArea(const TBoundsRect& WorkArea, const TBoundsRect& Save
 // WorkArea, or the default place when nothing is remembered, made fully visible.
 TBoundsRect InitialWindowBounds(const TBoundsRect& WorkArea, const TBoundsRect& SavedMonitor,
                                 const TBoundsRect& SavedBounds);
+
+// What is recorded of a window whose position the desktop does not tell (Wayland): the work
+// area and bounds to store. The size is Current's, at the place remembered so far (with the
+// work area it was remembered against), so no invented position replaces a real one; with
+// nothing usable remembered, the size sits in the bottom right corner of WorkArea, where a
+// first start puts the window.
+struct TRecordedPlacement {
+    TBoundsRect Monitor;
+    TBoundsRect Bounds;
+};
+TRecordedPlacement RecordSizeOnly(const TBoundsRect& SavedMonitor, const TBoundsRect& SavedBounds,
+                                  const TBoundsRect& WorkArea, const TBoundsRect& Current);

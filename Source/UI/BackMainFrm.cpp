@@ -5,8 +5,30 @@
 #include <QMessageBox>
 #include <new>
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+namespace {
+
+const char* const PlatformVariable = "QT_QPA_PLATFORM";
+bool WaylandPreferred = false;
+
+} // namespace
+
+int& TApplication::PreferNativeWayland(int& Argc) {
+    // Qt itself stays on X11 under several Wayland desktops unless told: there the global key
+    // grab sees no other program's keys, while the portal's shortcuts and the desktop's
+    // activation only reach native windows. X11 stays the fallback where the plugin is missing.
+    WaylandPreferred = !qEnvironmentVariableIsSet(PlatformVariable) &&
+                       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (WaylandPreferred)
+        qputenv(PlatformVariable, "wayland;xcb");
+    return Argc;
+}
+
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(PreferNativeWayland(Argc), Argv) {
+    // Programs started from here (the help text's viewer) choose their platform themselves.
+    if (WaylandPreferred)
+        qunsetenv(PlatformVariable);
     setApplicationName(QStringLiteral("Notelark"));
+    setDesktopFileName(QString::fromLatin1(DesktopEntryName));
     setQuitOnLastWindowClosed(false);
 }
 

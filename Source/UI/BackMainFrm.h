@@ -14,4 +14,13 @@ public:
 
     // Shows an error message over the active window (or none).
     static void ShowException(const QString& Message);
+
+    // The name of the installed desktop entry (notelark.desktop): compositors and portals know
+    // the program by it.
+    static constexpr const char* DesktopEntryName = "notelark";
+
+private:
+    // Before Qt picks its platform: native Wayland wherever a Wayland display is there and the
+    // user has not chosen otherwise (QT_QPA_PLATFORM=xcb runs it through XWayland). Returns Argc.
+    static int& PreferNativeWayland(int& Argc);
 };

@@ -3,6 +3,7 @@
 #include "AppConfigMgr.h"
 #include "AppUtils.h"
 #include "HotKeyEdit.h"
+#include "HotKeyState.h"
 #include "InputMemoFrm.h"
 #include "MsgBox.h"
 
@@ -167,6 +168,12 @@ void TConfigForm::CreateHotKeyPage() {
         Item->setCheckState(Qt::Unchecked);
     }
     Label2->setBuddy(HotKeyModCheckListBox);
+
+    // Whether the hot key works here; on a desktop that offers none, what to do instead.
+    HotKeyStateLabel = new QLabel(HotKeyStateText(HotKeyActive()));
+    HotKeyStateLabel->setObjectName(QStringLiteral("HotKeyStateLabel"));
+    HotKeyStateLabel->setWordWrap(true);
+    Stack->insertWidget(Stack->count() - 1, HotKeyStateLabel);
 }
 
 void TConfigForm::CreateInsertTextPage() {

@@ -46,6 +46,8 @@ public:
     QLabel* Label2 = nullptr;
     // Items "Ctrl", "Alt", "Shift", "Win", checkable.
     QListWidget* HotKeyModCheckListBox = nullptr;
+    // One line below the group: whether the hot key works on this desktop.
+    QLabel* HotKeyStateLabel = nullptr;
 
     QWidget* TabSheet1 = nullptr;
     QLineEdit* InsLineEdit = nullptr;

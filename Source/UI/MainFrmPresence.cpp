@@ -4,6 +4,7 @@
 #include "AppDataMod.h"
 #include "AppUtils.h"
 #include "DesktopWindow.h"
+#include "HotKeyState.h"
 #include "MainFrmPages.h"
 #include "PadTabSet.h"
 #include "ShellUtils.h"
@@ -30,6 +31,7 @@ TMainPresence::TMainPresence(QMainWindow* Window, TMainPages* Pages, QAction* Ex
 }
 
 TMainPresence::~TMainPresence() {
+    SetHotKeyStateSource({});
     delete FTrayPopupMenu;
 }
 
@@ -61,6 +63,13 @@ void TMainPresence::CreateHotKey() {
     HotKey->OnHotKey = [this](QObject*) {
         SysHotKeyHotKeys0HotKey();
     };
+    SetHotKeyStateSource([this] { return HotKeyWorks(); });
+}
+
+// While the settings dialog has the hot keys switched off, it asks how things stood before.
+bool TMainPresence::HotKeyWorks() const {
+    return FHotKeysSuspended ? FHotKeyWorkedBeforeSuspension
+                             : FSysHotKey->HotKeys()->Items(0)->Registered();
 }
 
 void TMainPresence::ShowMainForm() {
@@ -127,6 +136,9 @@ void TMainPresence::ApplyHotKey() {
 }
 
 void TMainPresence::EnableHotKeys(bool Value) {
+    if (!Value && !FHotKeysSuspended)
+        FHotKeyWorkedBeforeSuspension = HotKeyWorks();
+    FHotKeysSuspended = !Value;
     if (Value)
         FSysHotKey->SetAllEnabled();
     else
@@ -140,8 +152,11 @@ void TMainPresence::ApplyWindowConfig() {
     RestorePageIndex();
 }
 
+// Empty while the desktop has no screen at all (a Wayland compositor whose last output went
+// away): nothing is placed or recorded then.
 TBoundsRect TMainPresence::WorkArea() const {
-    return TBoundsRect::FromQRect(FWindow->screen()->availableGeometry());
+    const QScreen* Screen = FWindow->screen();
+    return Screen ? TBoundsRect::FromQRect(Screen->availableGeometry()) : TBoundsRect();
 }
 
 TBoundsRect TMainPresence::WindowBounds() {
@@ -153,12 +168,18 @@ void TMainPresence::SetWindowBounds(const TBoundsRect& Bounds) {
 }
 
 void TMainPresence::PlaceByRememberedBounds() {
-    SetWindowBounds(PlaceOnWorkArea(WorkArea(), AppConfig->MonitorBounds(), AppConfig->WinBounds(),
-                                    WindowBounds()));
+    const TBoundsRect Area = WorkArea();
+    if (!IsEmptyRect(Area))
+        SetWindowBounds(PlaceOnWorkArea(Area, AppConfig->MonitorBounds(), AppConfig->WinBounds(),
+                                        WindowBounds()));
 }
 
 void TMainPresence::InitWindowBounds() {
     const TBoundsRect Area = WorkArea();
+    if (IsEmptyRect(Area)) {
+        WatchScreen();
+        return;
+    }
     if (AppConfig->WinMaximized()) {
         // The default place stays the size the window is restored to.
         SetWindowBounds(FitIntoWorkArea(DefaultWindowBounds(Area), Area));
@@ -172,9 +193,28 @@ void TMainPresence::InitWindowBounds() {
 
 void TMainPresence::SaveWindowBounds() {
     AppConfig->SetWinMaximized(FWindow->isMaximized());
-    if (FWindow->isVisible() && IsNormalState(FWindow->windowState()))
+    const TBoundsRect Area = WorkArea();
+    if (IsEmptyRect(Area))
+        return;
+    const bool Placed = FWindow->isVisible() && IsNormalState(FWindow->windowState());
+    if (!TWindowBounds::PositionKnown()) {
+        SaveWindowSize(Placed, Area);
+        return;
+    }
+    if (Placed)
         AppConfig->SetWinBounds(WindowBounds());
-    AppConfig->SetMonitorBounds(WorkArea());
+    AppConfig->SetMonitorBounds(Area);
+}
+
+// Where the desktop keeps positions to itself, the size is all there is to learn; the place
+// recorded before stays, with the work area it belongs to.
+void TMainPresence::SaveWindowSize(bool Placed, const TBoundsRect& Area) {
+    if (!Placed)
+        return;
+    const TRecordedPlacement Recorded =
+        RecordSizeOnly(AppConfig->MonitorBounds(), AppConfig->WinBounds(), Area, WindowBounds());
+    AppConfig->SetMonitorBounds(Recorded.Monitor);
+    AppConfig->SetWinBounds(Recorded.Bounds);
 }
 
 void TMainPresence::RestorePageIndex() {

@@ -71,9 +71,12 @@ private:
     QPointer<QWindow> FWatchedWindow;
     QPointer<QScreen> FScreen;
     bool FHiding = false;
+    bool FHotKeysSuspended = false;
+    bool FHotKeyWorkedBeforeSuspension = false;
 
     void CreateTray();
     void CreateHotKey();
+    bool HotKeyWorks() const;
     void ApplyRunOnStartup();
     void ApplyHotKey();
     void InitWindowBounds();
@@ -81,6 +84,7 @@ private:
     TBoundsRect WorkArea() const;
     TBoundsRect WindowBounds();
     void SetWindowBounds(const TBoundsRect& Bounds);
+    void SaveWindowSize(bool Placed, const TBoundsRect& Area);
     // The remembered bounds mapped onto the current work area, fully on it.
     void PlaceByRememberedBounds();
     bool HiddenWindowReachable() const;

@@ -23,6 +23,7 @@ public:
     void UnregisterHotKey(int Id) override { FLog << QStringLiteral("-%1").arg(Id); }
 
     void Press(int Id) { Q_EMIT HotKeyPressed(Id); }
+    void Lose(int Id) { Q_EMIT HotKeyLost(Id); }
 
 private:
     QStringList& FLog;

@@ -120,6 +120,33 @@ TEST_F(SysHotKeyComponent, RefusedCombinationStaysUnregisteredUntilAnotherIsChos
     EXPECT_EQ(TakeLog(), "+0 5 5a");
 }
 
+TEST_F(SysHotKeyComponent, CombinationTheDesktopTakesBackIsUnregisteredUntilChanged) {
+    THotKeyItem* Item = Component->HotKeys()->Add();
+    Item->SetModifiers(Alt);
+    Item->SetVirtualKey(vkZ);
+    ASSERT_TRUE(Item->Registered());
+    TakeLog();
+    bool Fired = false;
+    Item->OnHotKey = [&Fired](QObject*) {
+        Fired = true;
+    };
+
+    // Ids of no item are ignored.
+    Desktop->Lose(5);
+    Desktop->Lose(-1);
+    EXPECT_TRUE(Item->Registered());
+    Desktop->Lose(0);
+    EXPECT_FALSE(Item->Registered());
+    EXPECT_TRUE(Item->Enabled());
+    // A press the desktop sent before it changed its mind belongs to nobody.
+    Desktop->Press(0);
+    EXPECT_FALSE(Fired);
+    // Nothing is held, so nothing is released; the next change asks again.
+    Item->SetVirtualKey(vkX);
+    EXPECT_EQ(TakeLog(), "+0 1 58");
+    EXPECT_TRUE(Item->Registered());
+}
+
 TEST_F(SysHotKeyComponent, NoneDisablesUntilEnabledAgain) {
     THotKeyItem* Item = Component->HotKeys()->Add();
     Item->SetModifiers(Alt);

@@ -169,3 +169,34 @@ TEST(WindowPlacement, PlacementRecordedAtOneScaleFitsAnother) {
         }
     }
 }
+
+TEST(WindowPlacement, WithoutPositionsOnlyTheSizeIsRecorded) {
+    // Qt's idea of the position on Wayland: whatever was last asked for, here the origin.
+    const TBoundsRect Resized{0, 0, 640, 480};
+    struct Case {
+        const char* What;
+        TBoundsRect SavedMonitor, SavedBounds, ExpectedMonitor, ExpectedBounds;
+    } Cases[] = {
+        {"place recorded before stays with its work area",
+         Small,
+         {100, 50, 900, 650},
+         Small,
+         {100, 50, 740, 530}},
+        {"nothing recorded: the first start's corner", {}, {}, FullHd, {1280, 560, 1920, 1040}},
+        {"damaged bounds: the corner", FullHd, {5, 5, 5, 5}, FullHd, {1280, 560, 1920, 1040}},
+        {"no overflow at the integer's end",
+         Small,
+         {IntMax - 10, IntMax - 10, IntMax, IntMax},
+         Small,
+         {IntMax - 10, IntMax - 10, IntMax, IntMax}},
+    };
+    for (const Case& C : Cases) {
+        const TRecordedPlacement R = RecordSizeOnly(C.SavedMonitor, C.SavedBounds, FullHd, Resized);
+        EXPECT_EQ(Str(R.Monitor), Str(C.ExpectedMonitor)) << C.What;
+        EXPECT_EQ(Str(R.Bounds), Str(C.ExpectedBounds)) << C.What;
+    }
+    // What was recorded shows the window at that size again on the same work area.
+    const TRecordedPlacement First = RecordSizeOnly({}, {}, FullHd, Resized);
+    EXPECT_EQ(Str(PlaceOnWorkArea(FullHd, First.Monitor, First.Bounds, Current)),
+              "(1280, 560, 1920, 1040)");
+}

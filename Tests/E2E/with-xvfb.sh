@@ -25,7 +25,8 @@ for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
 done
-unset QT_QPA_PLATFORM
+# The X server is the only display: a Wayland session around the tests must not take over.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export E2E_WORK="$work"
 
 bash "$script"

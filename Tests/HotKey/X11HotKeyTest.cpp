@@ -1,5 +1,6 @@
 // The X11 hot key backend on a real X server (run by with-xvfb.sh): grabs, presses sent with
 // xdotool, and combinations held by another client.
+#include "DesktopHotKeys.h"
 #include "SysHotKey.h"
 #include "X11HotKeyBackend.h"
 

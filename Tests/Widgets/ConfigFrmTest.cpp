@@ -1,6 +1,7 @@
 #include "ConfigFrm.h"
 #include "AppConfigMgr.h"
 #include "HotKeyEdit.h"
+#include "HotKeyState.h"
 #include "InputMemoFrm.h"
 #include "ModalDialogs.h"
 #include "MsgBox.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -308,6 +310,31 @@ private Q_SLOTS:
         });
     }
 
+    // The hot key page says whether the hot key works; where it does not, it names the way
+    // round it, whole, below the hot key's controls.
+    void HotKeyPageSaysWhetherTheHotKeyWorks_data() {
+        QTest::addColumn<bool>("Active");
+        QTest::addColumn<QString>("Text");
+        QTest::newRow("works") << true << "热键已生效。";
+        QTest::newRow("does not")
+            << false << "热键未生效：可在桌面设置中添加运行 notelark 的快捷键来显示窗口。";
+    }
+    void HotKeyPageSaysWhetherTheHotKeyWorks() {
+        QFETCH(bool, Active);
+        SetHotKeyStateSource([Active] { return Active; });
+        const auto Reset = qScopeGuard([] { SetHotKeyStateSource({}); });
+        TConfigForm Form;
+        Form.show();
+        Form.SetActivePage(TConfigForm::HotKeyPage);
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QLabel* Line = Form.HotKeyStateLabel;
+        QTEST(Line->text(), "Text");
+        QVERIFY(Line->isVisible());
+        QVERIFY(Line->geometry().top() >= Form.GroupBox2->geometry().bottom());
+        QVERIFY(Line->parentWidget()->rect().contains(Line->geometry()));
+        QVERIFY(Line->height() >= Line->heightForWidth(Line->width()));
+    }
+
     // At the designed size every caption fits its control and every control its page.
     void NothingIsClipped() {
         TConfigForm Form;
@@ -328,7 +355,9 @@ private Q_SLOTS:
                 if (auto* Button = qobject_cast<QPushButton*>(W))
                     QVERIFY2(W->fontMetrics().horizontalAdvance(Button->text()) + 8 <= W->width(),
                              qPrintable(Name));
-                else if (qobject_cast<QLabel*>(W) || qobject_cast<QAbstractButton*>(W))
+                // A line that wraps fits by its height (checked with the hot key's state).
+                else if ((qobject_cast<QLabel*>(W) && !qobject_cast<QLabel*>(W)->wordWrap()) ||
+                         qobject_cast<QAbstractButton*>(W))
                     QVERIFY2(W->width() >= W->sizeHint().width(), qPrintable(Name));
             }
         }

@@ -29,6 +29,9 @@ Q_SIGNALS:
     // A registered combination was pressed. Delivered from the event loop, never from inside
     // a register call.
     void HotKeyPressed(int Id);
+    // A desktop that settles a registration later (it may ask the user first) refused Id's
+    // combination after all, or took it back: Id is no longer registered.
+    void HotKeyLost(int Id);
 };
 
 using THotKeyBackendFactory = std::function<std::unique_ptr<THotKeyBackend>()>;

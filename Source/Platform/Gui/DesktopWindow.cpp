@@ -167,7 +167,18 @@ QRect TWindowBounds::Bounds() {
 }
 
 void TWindowBounds::SetBounds(const QRect& Outer) {
+    const QRect Client = Outer.marginsRemoved(FrameMargins());
+    // A position asked for on Wayland would only move Qt's idea of the window, and with it the
+    // screen Qt believes the window is on, away from where the compositor put it.
+    if (!PositionKnown()) {
+        FWindow->resize(Client.size());
+        return;
+    }
     // The client rectangle inside the frame: Qt then asks the window manager for static
     // gravity, which keeps the client exactly there and builds the frame around it.
-    FWindow->setGeometry(Outer.marginsRemoved(FrameMargins()));
+    FWindow->setGeometry(Client);
+}
+
+bool TWindowBounds::PositionKnown() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

@@ -19,11 +19,16 @@ public:
     // For Window, which must outlive this object (make it the parent).
     explicit TWindowBounds(QWidget* Window);
 
-    // The window's outer rectangle in screen coordinates.
+    // The window's outer rectangle in screen coordinates; its position means nothing where
+    // PositionKnown() is false.
     QRect Bounds();
     // Places the window so that its frame fills Outer. Works on a hidden window too; it takes
-    // effect when the window is shown.
+    // effect when the window is shown. Where positions are unknown only the size is applied.
     void SetBounds(const QRect& Outer);
+    // The desktop tells programs where their windows are and lets them place them. Wayland does
+    // neither: the compositor places windows, and a window's position as Qt reports it is
+    // whatever was last asked for.
+    static bool PositionKnown();
     // The window manager's frame around the client area; nothing where it does not say.
     QMargins FrameMargins();
 

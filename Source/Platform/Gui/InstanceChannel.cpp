@@ -1,5 +1,6 @@
 #include "InstanceChannel.h"
 
+#include "ActivationToken.h"
 #include "FolderLock.h"
 
 #include <QDeadlineTimer>
@@ -58,7 +59,8 @@ bool TInstanceChannel::HandOverToRunningInstance(const QByteArray& Message) {
 
 TInstanceChannel::TStartOutcome TInstanceChannel::Start(bool SendShowRequest,
                                                         const QString& ProgramFolder, int WaitMs) {
-    const QByteArray Message = SendShowRequest ? ShowRequest : Hello;
+    // The token goes first: an instance that knows no tokens skips the line and still shows.
+    const QByteArray Message = SendShowRequest ? ActivationTokenLine() + ShowRequest : Hello;
     FFolderLock = std::make_unique<TFolderLock>(ProgramFolder);
     QDeadlineTimer Deadline(WaitMs);
     for (;;) {
@@ -96,10 +98,18 @@ void TInstanceChannel::StopListening() {
 void TInstanceChannel::AcceptConnections() {
     while (QLocalSocket* Socket = FServer->nextPendingConnection()) {
         connect(Socket, &QLocalSocket::disconnected, Socket, &QObject::deleteLater);
-        connect(Socket, &QLocalSocket::readyRead, this, [this, Socket] {
-            while (Socket->canReadLine())
-                if (Socket->readLine() == ShowRequest)
-                    Q_EMIT ShowRequested();
-        });
+        // The token stays with its connection until the show request that follows it.
+        connect(Socket, &QLocalSocket::readyRead, this,
+                [this, Socket, Token = QByteArray()]() mutable {
+                    while (Socket->canReadLine()) {
+                        const QByteArray Line = Socket->readLine();
+                        if (Line == ShowRequest) {
+                            const TActivationTokenScope Activation(std::exchange(Token, {}));
+                            Q_EMIT ShowRequested();
+                        } else {
+                            Token = ActivationTokenOfLine(Line);
+                        }
+                    }
+                });
     }
 }

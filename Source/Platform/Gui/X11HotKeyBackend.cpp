@@ -248,14 +248,3 @@ bool TX11HotKeyBackend::nativeEventFilter(const QByteArray& EventType, void* Mes
         }
     return false;
 }
-
-bool InstallDefaultHotKeyBackend() {
-    const auto* X11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* Connection = X11 ? X11->connection() : nullptr;
-    if (!Connection)
-        return false;
-    SetHotKeyBackendFactory(
-        [Connection] { return std::make_unique<TX11HotKeyBackend>(Connection); });
-    return true;
-}

@@ -39,7 +39,3 @@ private:
     quint32 FRoot;
     QList<TGrab> FGrabs;
 };
-
-// Makes the X server's hot keys the backend of every hot key component created from now on.
-// Call once the application object exists; false (nothing installed) when not running on X11.
-bool InstallDefaultHotKeyBackend();

@@ -1,0 +1,36 @@
+#include "DesktopHotKeys.h"
+
+#include "PortalHotKeyBackend.h"
+#include "X11HotKeyBackend.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// The note window's show/hide hot key is item 0; the desktop lists it under these words.
+TPortalHotKeyBackend::TShortcutName ShortcutName(int Id) {
+    if (Id == 0)
+        return {QStringLiteral("show-hide"), QStringLiteral("显示或隐藏 Notelark窗口")};
+    return {QStringLiteral("hotkey-%1").arg(Id), QStringLiteral("Notelark")};
+}
+
+} // namespace
+
+bool InstallDefaultHotKeyBackend() {
+    if (!qGuiApp)
+        return false;
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        SetHotKeyBackendFactory([] {
+            return std::make_unique<TPortalHotKeyBackend>(QDBusConnection::sessionBus(),
+                                                          ShortcutName);
+        });
+        return true;
+    }
+    const auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* Connection = X11 ? X11->connection() : nullptr;
+    if (!Connection)
+        return false;
+    SetHotKeyBackendFactory(
+        [Connection] { return std::make_unique<TX11HotKeyBackend>(Connection); });
+    return true;
+}

@@ -1,0 +1,64 @@
+# Helpers for the Wayland tests: the program's windows as the compositor sees them, keys typed
+# through a virtual keyboard, screenshots, and the fake desktop services on the test's bus.
+# Sourced by each *.test.sh in this folder; brings the end-to-end tests' helpers along.
+source "$E2E_LIB"
+source "$(dirname "$E2E_LIB")/window-lib.sh"
+
+# The compositor's view of the windows of process PID (default: NL_PID), as JSON lines.
+sw_windows_of() {
+    swaymsg -t get_tree -r 2>/dev/null |
+        jq -c --argjson pid "${1:-$NL_PID}" \
+            '.. | objects | select((.type == "con" or .type == "floating_con") and .pid == $pid)'
+}
+
+# The note window of process PID (default NL_PID) as JSON, when it is mapped.
+sw_note_window() {
+    sw_windows_of "${1:-$NL_PID}" | jq -c 'select(.name == "Notelark")' | head -n1
+}
+
+sw_shown() { [ -n "$(sw_note_window "$@")" ]; }
+sw_hidden() { [ -z "$(sw_note_window "$@")" ]; }
+sw_focused() { [ "$(sw_note_window "$@" | jq -r .focused)" = true ]; }
+sw_shown_and_focused() { sw_shown "$@" && sw_focused "$@"; }
+
+# Types TEXT into the focused window. The first key of a new virtual keyboard can get lost
+# while the program takes in its key map: wait a moment before typing.
+sw_type() { wtype -s 250 "$@"; }
+sw_key() { wtype -s 250 -k "$1"; }
+
+# Presses KEY until CONDITION holds (a key can still go to the previous window for a moment).
+sw_key_until() {
+    local key=$1
+    shift
+    local i
+    for i in 1 2 3 4 5; do
+        sw_key "$key"
+        wait_for 3 "$@" && return 0
+    done
+    return 1
+}
+
+# A screenshot of the whole output to FILE.
+sw_screenshot() { grim "$1"; }
+
+# A fake desktop service on the test's bus (fake-portal.py, fake-tray-watcher.py), up when
+# its bus NAME is owned; SW_SERVICE_PID is its process.
+sw_start_service() {
+    local script=$1 name=$2
+    /usr/bin/python3 "$WAYLAND_TESTS/$script" >>"$E2E_WORK/$script.log" 2>&1 &
+    SW_SERVICE_PID=$!
+    NL_PIDS+=($!)
+    wait_for 10 sw_bus_has "$name" || fail "$script did not come up: $(cat "$E2E_WORK/$script.log")"
+}
+sw_bus_has() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
+}
+
+# Calls a method of a fake service's /control object; prints its one string or Boolean result.
+sw_control() {
+    local dest=$1 method=$2
+    shift 2
+    gdbus call --session --dest "$dest" --object-path /control --method "$method" "$@" |
+        sed -E "s/^\\((.*),\\)$/\\1/; s/^'(.*)'$/\\1/" | sed 's/\\n/\n/g'
+}
