@@ -1,7 +1,15 @@
 // Find in all pages over 1,000 pages of 20,000 characters each: one keystroke's search through
-// every page, and a word typed letter by letter as the dialog runs it.
+// every page, a word typed letter by letter as the dialog runs it, and the dialog itself from a
+// key to the rows it shows.
 
+#include "FindAllFrm.h"
 #include "FindInPages.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +77,30 @@ void BM_TypeWord(benchmark::State& State) {
 }
 BENCHMARK(BM_TypeWord)->ArgsProduct({{0, 1}})->Unit(benchmark::kMillisecond);
 
+// The dialog: the text as it stands after a keystroke, searched and shown as rows (Enter in the
+// field searches at once instead of waiting for the next key).
+void BM_DialogKeystroke(benchmark::State& State) {
+    TFindAllDialog Dialog(nullptr, [] { return SamplePages(); });
+    Dialog.Refresh();
+    const QString Find[] = {QStringLiteral("needle"), QStringLiteral("haystack"),
+                            QStringLiteral("e")};
+    for (auto _ : State) {
+        State.PauseTiming();
+        // Nothing known from an earlier text: every page is searched.
+        Dialog.FindEdit->clear();
+        Dialog.Refresh();
+        Dialog.FindEdit->setText(Find[State.range(0)]);
+        State.ResumeTiming();
+        QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(Dialog.FindEdit, &Enter);
+    }
+    const char* What[] = {"one row", "no row", "500 rows"};
+    State.SetLabel(What[State.range(0)]);
+}
+BENCHMARK(BM_DialogKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWidgetBenchmarks<>(argc, argv);
+}
