@@ -21,15 +21,14 @@ constexpr qsizetype PageChars = 20'000;
 // Pages of mixed Latin and Chinese lines; page 700 holds "needle" once, near its end.
 const QList<TPageText>& SamplePages() {
     static const QList<TPageText> Pages = [] {
-        const QString Lines[] = {
-            QStringLiteral("Meeting notes: budget 1200*3 = 3600, call back on Friday\r\n"),
-            QStringLiteral("今天的会议记录：预算需要重新计算，下周一之前提交给财务部门。\r\n"),
-            QStringLiteral("\r\n"),
-            QStringLiteral("- item\twith a tab and some more words to wrap around the edge\r\n"),
-        };
-        QString Page;
-        for (int I = 0; Page.size() < PageChars; ++I)
-            Page += Lines[I % 4];
+        // About 190 units of notes, repeated to the page size.
+        const QString Block =
+            QStringLiteral("Shopping: milk, bread, 3 apples (2.40 each)\r\n"
+                           "周五下午三点开会，讨论下个季度的预算和人员安排。\r\n"
+                           "\r\n"
+                           "- reply to the landlord\tabout the heating before winter\r\n"
+                           "TODO: renew passport; call the dentist on Monday\r\n");
+        const QString Page = Block.repeated(PageChars / Block.size() + 1).left(PageChars);
         QList<TPageText> List;
         for (int I = 0; I < PageCount; ++I) {
             QString Text = Page;

@@ -13,8 +13,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -58,23 +56,14 @@ struct TDialogFixture {
     QList<TGoTo> Chosen;
 
     explicit TDialogFixture(QList<TPageText> List) : Pages(std::move(List)) {
-        QObject::connect(&Dialog, &TFindAllDialog::OnGoTo, &Dialog,
-                         [this](int Page, int Pos, int Length) {
-                             Chosen.append(QStringLiteral("%1 %2 %3").arg(Page).arg(Pos).arg(Length));
-                         });
+        QObject::connect(
+            &Dialog, &TFindAllDialog::OnGoTo, &Dialog, [this](int Page, int Pos, int Length) {
+                Chosen.append(QStringLiteral("%1 %2 %3").arg(Page).arg(Pos).arg(Length));
+            });
         Dialog.Execute();
     }
     void Type(const QString& Text) { TypeText(Dialog.FindEdit, Text); }
 };
-
-void WritePage(const QString& Folder, int Index, const QString& Title, const QString& Text) {
-    QDir().mkpath(Folder + "Data");
-    QFile File(Folder + QStringLiteral("Data/page%1.txt").arg(Index));
-    QVERIFY(File.open(QIODevice::WriteOnly));
-    const QString Content = QStringLiteral("%1\r\n%2\r\n\r\n%3").arg(Index).arg(Title, Text);
-    File.write("\xFF\xFE");
-    File.write(reinterpret_cast<const char*>(Content.utf16()), Content.size() * 2);
-}
 
 } // namespace
 
@@ -165,9 +154,13 @@ void TFindAllFrmTest::EnterAndDoubleClickChooseAMatch() {
 
 void TFindAllFrmTest::WindowGoesToTheMatchInAnyPage() {
     TTestAppFolder Folder;
-    for (int I = 0; I < 5; ++I)
-        WritePage(Folder.Path(), I, QStringLiteral("P%1").arg(I),
-                  QStringLiteral("line\r\nstored %1 marker\r\n").arg(I));
+    {
+        TDataManager Store;
+        for (int I = 0; I < 5; ++I)
+            Store.UpdatePage(Store.AddPage(QStringLiteral("P%1").arg(I)),
+                             QStringLiteral("P%1").arg(I),
+                             QStringLiteral("line\r\nstored %1 marker").arg(I));
+    }
     TModuleObjects Modules;
     TMainForm Window;
     Window.show();
