@@ -8,14 +8,15 @@
 #include <QToolTip>
 
 TTabSetHelper::TTabSetHelper(TCustomPadTabSet* TabSet)
-    : QObject(TabSet), FTabSet(TabSet), FRepeatTimer(new QTimer(this)),
-      FDragScrollTimer(new QTimer(this)) {
+    : QObject(TabSet),
+      FTabSet(TabSet), FScrollButtons{TabSet->ScrollLeftButton(), TabSet->ScrollRightButton()},
+      FRepeatTimer(new QTimer(this)), FDragScrollTimer(new QTimer(this)) {
     connect(FRepeatTimer, &QTimer::timeout, this, &TTabSetHelper::RepeatScroll);
     FDragScrollTimer->setInterval(DragScrollMs);
     connect(FDragScrollTimer, &QTimer::timeout, this, &TTabSetHelper::DragScroll);
     TabSet->installEventFilter(this);
-    TabSet->ScrollLeftButton()->installEventFilter(this);
-    TabSet->ScrollRightButton()->installEventFilter(this);
+    for (TScrollButton* Button : FScrollButtons)
+        Button->installEventFilter(this);
 }
 
 bool TTabSetHelper::eventFilter(QObject* Watched, QEvent* Event) {
@@ -23,8 +24,12 @@ bool TTabSetHelper::eventFilter(QObject* Watched, QEvent* Event) {
         if (Event->type() == QEvent::ToolTip)
             return ShowTabToolTip(Event);
         StripMouseEvent(Event);
-    } else if (Watched == FTabSet->ScrollLeftButton() || Watched == FTabSet->ScrollRightButton()) {
-        ButtonMouseEvent(static_cast<TScrollButton*>(Watched), Event);
+    } else {
+        // Also while the strip is being destroyed (a button hears of its own end): nothing of
+        // the strip or the button is asked here.
+        for (int Which = 0; Which < 2; ++Which)
+            if (Watched == FScrollButtons[Which])
+                ButtonMouseEvent(Which, Event);
     }
     return false;
 }
@@ -44,27 +49,27 @@ bool TTabSetHelper::ShowTabToolTip(QEvent* Event) {
 
 // ---- a held scroll button ----
 
-void TTabSetHelper::ButtonMouseEvent(TScrollButton* Button, QEvent* Event) {
+void TTabSetHelper::ButtonMouseEvent(int Which, QEvent* Event) {
     const QEvent::Type Type = Event->type();
     if ((Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
         // The press itself scrolls one step (the button's own handling); holding repeats.
-        FHeldButton = Button;
+        FHeldButton = Which;
         FRepeatTimer->start(RepeatDelayMs);
     } else if (Type == QEvent::MouseButtonRelease || Type == QEvent::Hide) {
         FRepeatTimer->stop();
-        FHeldButton = nullptr;
+        FHeldButton = -1;
     }
 }
 
 void TTabSetHelper::RepeatScroll() {
     // A button that reached the end is disabled and hears no release: stop there.
-    if (!FHeldButton || !FHeldButton->isEnabled()) {
+    if (FHeldButton < 0 || !FScrollButtons[FHeldButton]->isEnabled()) {
         FRepeatTimer->stop();
         return;
     }
     FRepeatTimer->setInterval(RepeatMs);
-    if (FHeldButton->ButtonType() == sbtRight)
+    if (FScrollButtons[FHeldButton]->ButtonType() == sbtRight)
         FTabSet->ScrollNext();
     else
         FTabSet->ScrollPrev();

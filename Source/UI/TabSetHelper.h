@@ -28,15 +28,18 @@ protected:
 private:
     bool ShowTabToolTip(QEvent* Event);
     void StripMouseEvent(QEvent* Event);
-    void ButtonMouseEvent(TScrollButton* Button, QEvent* Event);
+    // Which: 0 the left scroll button, 1 the right one.
+    void ButtonMouseEvent(int Which, QEvent* Event);
     void RepeatScroll();
     // -1 over the left end, 1 over the right end (the scroll buttons), 0 elsewhere.
     int EdgeAt(QPoint Pos) const;
     void DragScroll();
 
     TCustomPadTabSet* FTabSet;
+    // Left and right, kept here: they are watched until the strip's very end.
+    TScrollButton* FScrollButtons[2];
     QTimer* FRepeatTimer;
-    TScrollButton* FHeldButton = nullptr;
+    int FHeldButton = -1;
     QTimer* FDragScrollTimer;
     QPoint FDragPos;
 };
