@@ -108,8 +108,15 @@ public:
         const qsizetype Last = FText.Size() - FPattern.size();
         if (!FText.Upper())
             return From > Last ? -1 : View().indexOf(FPattern, qMax<qsizetype>(From, 0));
-        for (qsizetype I = qMax<qsizetype>(From, 0); I <= Last; ++I)
-            if (CanStart(I) && FText.MatchesAt(I, FPattern))
+        if (FCompareAll) {
+            for (qsizetype I = qMax<qsizetype>(From, 0); I <= Last; ++I)
+                if (FText.MatchesAt(I, FPattern))
+                    return I;
+            return -1;
+        }
+        for (qsizetype I = NextStart(qMax<qsizetype>(From, 0)); I >= 0 && I <= Last;
+             I = NextStart(I + 1))
+            if (FText.MatchesAt(I, FPattern))
                 return I;
         return -1;
     }
@@ -128,6 +135,30 @@ public:
 
 private:
     QStringView View() const { return QStringView(FText.Chars(), FText.Size()); }
+    // The first place at or behind From where a unit that can start a match stands, -1 when
+    // there is none. Each such unit is looked for with the library's vectorised character
+    // search, and where it was found is kept: forward searches ask with growing positions, so
+    // a page is read about once per unit, not once per candidate.
+    qsizetype NextStart(qsizetype From) const {
+        if (FNext.isEmpty()) {
+            FNext.resize(FFirstUnits.size());
+            FNextFrom.resize(FFirstUnits.size());
+            std::fill(FNextFrom.begin(), FNextFrom.end(), qsizetype(-1));
+        }
+        qsizetype Best = -1;
+        for (qsizetype K = 0; K < FFirstUnits.size(); ++K) {
+            qsizetype& Next = FNext[K];
+            const bool Known =
+                FNextFrom[K] >= 0 && FNextFrom[K] <= From && (Next < 0 || Next >= From);
+            if (!Known) {
+                Next = View().indexOf(QChar(FFirstUnits[K]), From);
+                FNextFrom[K] = From;
+            }
+            if (Next >= 0 && (Best < 0 || Next < Best))
+                Best = Next;
+        }
+        return Best;
+    }
     bool CanStart(qsizetype I) const {
         if (FCompareAll)
             return true;
@@ -142,6 +173,9 @@ private:
     QStringView FPattern;
     TUnits FFirstUnits;
     bool FCompareAll = false;
+    // Where NextStart last found each of FFirstUnits (-1: nowhere behind), and from where.
+    mutable QVarLengthArray<qsizetype, 4> FNext;
+    mutable QVarLengthArray<qsizetype, 4> FNextFrom;
 };
 
 struct TCandidates {

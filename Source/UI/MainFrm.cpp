@@ -6,11 +6,13 @@
 #include "BackMainFrm.h"
 #include "BaseFrm.h"
 #include "ConfigFrm.h"
+#include "FindAllFrm.h"
 #include "LayerList.h"
 #include "MainFrmPages.h"
 #include "MainFrmPresence.h"
 #include "MsgBox.h"
 #include "PadMemo.h"
+#include "PageRestore.h"
 #include "RescueFile.h"
 #include "ShellUtils.h"
 #include "ShortcutsFrm.h"
@@ -112,6 +114,9 @@ void TMainForm::ConnectActions() {
     connect(DeletePageAction, &QAction::triggered, P, &TMainPages::DeletePageActionExecute);
     connect(ChgPageTitleAction, &QAction::triggered, P, &TMainPages::ChgPageTitleActionExecute);
     connect(PopupPickMenuAction, &QAction::triggered, P, &TMainPages::PopupPickMenuActionExecute);
+    connect(FindAllAction, &QAction::triggered, this, [this] { ExecuteFindAll(this, FPages); });
+    connect(RestorePageAction, &QAction::triggered, this,
+            [this] { RestoreDeletedPage(this, FPages); });
     // The window sees every key before the focused control does (the page keys).
     qApp->installEventFilter(this);
 }

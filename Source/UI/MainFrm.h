@@ -96,6 +96,8 @@ public:
     QAction* HotKeyListAction = nullptr;
     QAction* AboutAction = nullptr;
     QAction* PopupPickMenuAction = nullptr;
+    QAction* FindAllAction = nullptr;
+    QAction* RestorePageAction = nullptr;
 
     // The pages: caption i of the strip, layer i, the editor on it and stored page i are one page.
     TMainPages* Pages() const { return FPages; }

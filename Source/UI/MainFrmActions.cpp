@@ -44,6 +44,11 @@ const QList<TActionDef>& ActionDefs() {
          "Edit",
          "替换(&R)...",
          {Keys(Qt::CTRL | Qt::Key_R), Keys(Qt::CTRL | Qt::Key_H)}},
+        {&M::FindAllAction,
+         "FindAllAction",
+         "Edit",
+         "在所有页面中查找(&A)...",
+         {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}},
         {&M::NewPageAction,
          "NewPageAction",
          "Page",
@@ -59,6 +64,11 @@ const QList<TActionDef>& ActionDefs() {
          "Page",
          "修改页面标题(&M)",
          {Keys(Qt::Key_F2)}},
+        {&M::RestorePageAction,
+         "RestorePageAction",
+         "Page",
+         "恢复删除的页面(&R)",
+         {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}},
         {&M::NextPageAction, "NextPageAction", "Page", "下一页", {Keys(Qt::CTRL | Qt::Key_Tab)}},
         {&M::PrevPageAction,
          "PrevPageAction",
@@ -147,6 +157,7 @@ void TMainForm::CreateMenus() {
     Edit->addActions({CutAction, CopyAction, PasteAction});
     Edit->addSeparator();
     Edit->addActions({FindAction, FindNextAction, ReplaceAction});
+    Edit->addAction(FindAllAction);
     Edit->addSeparator();
     Edit->addAction(SelectAllAction);
 
@@ -154,6 +165,8 @@ void TMainForm::CreateMenus() {
     Page->addActions({NewPageAction, DeletePageAction});
     Page->addSeparator();
     Page->addAction(ChgPageTitleAction);
+    Page->addSeparator();
+    Page->addAction(RestorePageAction);
 
     QMenu* Format = Bar->addMenu(QStringLiteral("格式(&O)"));
     Format->addActions({FontAction, BgColorAction});

@@ -141,6 +141,37 @@ void TMainPages::SelectPage(int Index) {
         FTabSet->SetTabIndex(Index); // raises OnClick
 }
 
+void TMainPages::SelectPageAt(int Index, int CaretPos) {
+    if (Index < 0 || Index >= PageCount())
+        return;
+    SelectPage(Index);
+    TPadMemo* Memo = PageMemo(Index);
+    Memo->SetSelStart(qBound(0, CaretPos, Memo->TextLength()));
+    Memo->ensureCursorVisible();
+    FocusActiveMemo();
+}
+
+QString TMainPages::PageTitle(int Index) const {
+    return FTabSet->Tabs()[Index];
+}
+
+QString TMainPages::PageText(int Index) const {
+    const TPageLayer* Page = PageLayer(FLayers->GetLayer(Index));
+    return Page->Memo ? Page->Memo->Text() : Page->PendingText;
+}
+
+void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText) {
+    const int Index = DataMgr->AddPage(PageTitle);
+    try {
+        DataMgr->UpdatePage(Index, PageTitle, PageText);
+    } catch (const EException&) {
+        // A page whose text could not be written is not brought back half.
+        DataMgr->RemovePage(Index, false);
+        throw;
+    }
+    AddPageView(PageTitle, PageText);
+}
+
 void TMainPages::TabSetClick() {
     const int Index = FTabSet->TabIndex();
     if (Index < 0 || Index >= PageCount()) {

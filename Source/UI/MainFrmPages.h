@@ -59,6 +59,15 @@ public:
 
     // Selects page Index (ignored outside the pages) and gives its editor the keyboard.
     void SelectPage(int Index);
+    // The same, with the caret at CaretPos of the page's text (CR LF positions, clamped to it).
+    void SelectPageAt(int Index, int CaretPos);
+    // Title and text of page Index, whether its editor has been built or not.
+    QString PageTitle(int Index) const;
+    QString PageText(int Index) const;
+    // A page brought back (from the trash): stored with its title and text first, then shown
+    // at the end of the strip, selected and focused. Throws when the store cannot take it, and
+    // then nothing is added.
+    void AddStoredPage(const QString& PageTitle, const QString& PageText);
     int PageIndex() const;
     // Gives the selected page's editor the keyboard.
     void FocusActiveMemo();

@@ -1,5 +1,7 @@
 #include "PadTabSet.h"
 
+#include "TabSetHelper.h"
+
 #include "AppDataMod.h"
 #include "AppExceptions.h"
 #include "AppUtils.h"
@@ -248,6 +250,7 @@ TCustomPadTabSet::TCustomPadTabSet(QWidget* Parent) : QWidget(Parent), FTabs(new
     FUpdateTimer->setInterval(UpdateInterval);
     connect(FUpdateTimer, &QTimer::timeout, this, &TCustomPadTabSet::UpdateTimerTimer);
     UpdateLayout();
+    new TTabSetHelper(this);
 }
 
 // The periodic refresh matters only to a strip on the screen: a hidden one never wakes the
@@ -640,12 +643,23 @@ void TCustomPadTabSet::DragOver(QPoint Pos) {
     const int Left = Target < FDragTabIndex ? Over.x() : Over.x() + Over.width() - W;
     if (!QRect(Left, Dragged.y(), W, Dragged.height()).contains(Pos))
         return;
+    MoveDraggedTab(Target);
+}
+
+void TCustomPadTabSet::MoveDraggedTab(int Target) {
+    if (FDragTabIndex == -1 || Target < 0 || Target >= FTabs->Count() || Target == FDragTabIndex)
+        return;
     if (OnTabMoved)
         OnTabMoved(this, FDragTabIndex, Target);
     FTabs->Move(FDragTabIndex, Target);
     FTabIndex = Target;
     FDragTabIndex = Target;
     Invalidate();
+}
+
+bool TCustomPadTabSet::CaptionShortened(int Index) const {
+    const QRect Rect = ItemRect(Index);
+    return !Rect.isEmpty() && TextWidth((*FTabs)[Index]) > Rect.width() - CaptionPadding;
 }
 
 void TCustomPadTabSet::EndDrag() {

@@ -93,6 +93,12 @@ public:
     int VisibleTabCount() const { return FVisibleTabCount; }
     int MouseHoverTabIndex() const { return FMouseHoverTabIndex; }
     int DragTabIndex() const { return FDragTabIndex; }
+    // A tab is being dragged (the pointer moved past the drag distance with it).
+    bool Dragging() const { return FDragging && FDragTabIndex != -1; }
+    // Moves the dragged tab to Target as dragging it there does (OnTabMoved first).
+    void MoveDraggedTab(int Target);
+    // Tab Index is shown with its caption cut short.
+    bool CaptionShortened(int Index) const;
 
     // Shown on a right click; owned by the caller.
     QMenu* PopupMenu() const { return FPopupMenu; }

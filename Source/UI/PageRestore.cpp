@@ -1,0 +1,20 @@
+#include "PageRestore.h"
+
+#include "DeletedPages.h"
+#include "MainFrmPages.h"
+#include "MsgBox.h"
+
+void RestoreDeletedPage(QWidget* Window, TMainPages* Pages) {
+    for (const TTrashEntry& Entry : DeletedPages()) {
+        QString Title;
+        QString Text;
+        // One that cannot be read is left where it is; the next one is tried.
+        if (!ReadPageFile(Entry.FilePath, Title, Text))
+            continue;
+        // In the store before it leaves the trash: a page that cannot be written stays there.
+        Pages->AddStoredPage(Title, Text);
+        RemoveTrashEntry(Entry);
+        return;
+    }
+    MsgBox(Window, QStringLiteral("回收站中没有可以恢复的页面。"), mtInformation, {mbOK});
+}

@@ -1,0 +1,104 @@
+#include "DeletedPages.h"
+
+#include "DataManager.h"
+#include "TempProgramFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Trash(const TTempProgramFolder& Folder) {
+    return Folder.DataHome() + QStringLiteral("/Trash/");
+}
+
+// A trash entry as a desktop writes it: the file under files/, its info under info/.
+void PutInTrash(const TTempProgramFolder& Folder, const QString& Name, const QByteArray& Path,
+                const QByteArray& Date, const QByteArray& Content = "x") {
+    QDir().mkpath(Trash(Folder) + "files");
+    QDir().mkpath(Trash(Folder) + "info");
+    QFile File(Trash(Folder) + "files/" + Name);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Content);
+    QFile Info(Trash(Folder) + "info/" + Name + ".trashinfo");
+    ASSERT_TRUE(Info.open(QIODevice::WriteOnly));
+    Info.write("[Trash Info]\nPath=" + Path + "\nDeletionDate=" + Date + "\n");
+}
+
+QStringList Names(const QList<TTrashEntry>& Entries) {
+    QStringList List;
+    for (const TTrashEntry& Entry : Entries)
+        List.append(QFileInfo(Entry.FilePath).fileName());
+    return List;
+}
+
+} // namespace
+
+// Pages deleted with the program (the real trash call) come back newest first; other files in
+// the trash are not pages of this program.
+TEST(DeletedPages, PagesOfThisDataFolderNewestFirst) {
+    TTempProgramFolder Folder;
+    TDataManager Store;
+    Store.AddPage(QStringLiteral("first"));
+    Store.AddPage(QStringLiteral("second"));
+    Store.UpdatePage(1, QStringLiteral("second"), QStringLiteral("two"));
+    const QString Data = QDir(Folder.DataPath()).absolutePath();
+    PutInTrash(Folder, "other.txt", "/elsewhere/Data/other.txt", "2099-01-01T00:00:00");
+    PutInTrash(Folder, "notes.doc", QFile::encodeName(Data) + "/notes.doc", "2099-01-01T00:00:00");
+    PutInTrash(Folder, "old.txt", QFile::encodeName(Data) + "/old.txt", "2000-01-01T00:00:00");
+    Store.RemovePage(1, true);
+    QThread::msleep(20);
+    Store.RemovePage(0, true);
+    const QList<TTrashEntry> Pages = DeletedPages();
+    ASSERT_EQ(Pages.size(), 3);
+    EXPECT_EQ(Names(Pages).last(), "old.txt");
+    QString Title, Text;
+    ASSERT_TRUE(ReadPageFile(Pages.at(0).FilePath, Title, Text));
+    EXPECT_EQ(Title, "first");
+    EXPECT_EQ(Text, "");
+    ASSERT_TRUE(ReadPageFile(Pages.at(1).FilePath, Title, Text));
+    EXPECT_EQ(Title, "second");
+    EXPECT_EQ(Text, "two\r\n");
+
+    EXPECT_TRUE(RemoveTrashEntry(Pages.at(0)));
+    EXPECT_FALSE(QFileInfo::exists(Pages.at(0).FilePath));
+    EXPECT_FALSE(QFileInfo::exists(Pages.at(0).InfoPath));
+    EXPECT_EQ(DeletedPages().size(), 2);
+}
+
+TEST(DeletedPages, InfoIsReadAsDesktopsWriteIt) {
+    TTempProgramFolder Folder;
+    QDir().mkpath(Folder.DataPath());
+    const QByteArray Data = QFile::encodeName(QDir(Folder.DataPath()).absolutePath());
+    // A percent-encoded name; an entry whose file is gone and a broken info are skipped.
+    PutInTrash(Folder, "a b.txt", Data + "/a%20b.txt", "2020-05-01T10:00:00");
+    PutInTrash(Folder, "gone.txt", Data + "/gone.txt", "2021-05-01T10:00:00");
+    QFile::remove(Trash(Folder) + "files/gone.txt");
+    PutInTrash(Folder, "bad.txt", Data + "/bad.txt", "2022-05-01T10:00:00");
+    QFile Bad(Trash(Folder) + "info/bad.txt.trashinfo");
+    ASSERT_TRUE(Bad.open(QIODevice::WriteOnly));
+    Bad.write("not an info file\n");
+    Bad.close();
+    const QList<TTrashEntry> Pages = DeletedPages();
+    ASSERT_EQ(Names(Pages), QStringList{"a b.txt"});
+    EXPECT_EQ(Pages.at(0).DeletionDate, QDateTime(QDate(2020, 5, 1), QTime(10, 0)));
+}
+
+TEST(DeletedPages, ReadPageFileTakesAShortFileAsAllText) {
+    TTempProgramFolder Folder;
+    const QString Name = Folder.Root() + "/short.txt";
+    QFile File(Name);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("one\ntwo");
+    File.close();
+    QString Title = "x", Text;
+    ASSERT_TRUE(ReadPageFile(Name, Title, Text));
+    EXPECT_EQ(Title, "");
+    EXPECT_EQ(Text, "one\r\ntwo\r\n");
+    EXPECT_FALSE(ReadPageFile(Folder.Root() + "/missing.txt", Title, Text));
+}

@@ -1,0 +1,198 @@
+// Find in all pages: the rows of the dialog as the user types, going to a match, and the
+// command in the note window over pages with unsaved edits and pages never shown.
+
+#include "FindAllFrm.h"
+#include "DataManager.h"
+#include "MainFrm.h"
+#include "MainFrmPages.h"
+#include "ModalDialogs.h"
+#include "ModuleObjects.h"
+#include "PadMemo.h"
+#include "PadTabSet.h"
+#include "WidgetTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// A row as the user reads it: page, line number, the shown line, and the highlighted part.
+struct TRow {
+    QString Page;
+    QString Line;
+    QString Text;
+    QString Highlighted;
+    bool operator==(const TRow&) const = default;
+};
+
+QList<TRow> Rows(const TFindAllDialog& Dialog) {
+    QList<TRow> List;
+    for (int I = 0; I < Dialog.ResultList->topLevelItemCount(); ++I) {
+        const QTreeWidgetItem* Item = Dialog.ResultList->topLevelItem(I);
+        const QString Text = Item->text(2);
+        List.append({Item->text(0), Item->text(1), Text,
+                     Text.mid(Item->data(2, TFindAllDialog::MatchStartRole).toInt(),
+                              Item->data(2, TFindAllDialog::MatchLengthRole).toInt())});
+    }
+    return List;
+}
+
+char* toString(const TRow& Row) {
+    return QTest::toString(QStringList{Row.Page, Row.Line, Row.Text, Row.Highlighted}.join('|'));
+}
+
+// Each chosen match: "page pos length".
+using TGoTo = QString;
+
+struct TDialogFixture {
+    QList<TPageText> Pages;
+    TFindAllDialog Dialog{nullptr, [this] {
+                              return Pages;
+                          }};
+    QList<TGoTo> Chosen;
+
+    explicit TDialogFixture(QList<TPageText> List) : Pages(std::move(List)) {
+        QObject::connect(
+            &Dialog, &TFindAllDialog::OnGoTo, &Dialog, [this](int Page, int Pos, int Length) {
+                Chosen.append(QStringLiteral("%1 %2 %3").arg(Page).arg(Pos).arg(Length));
+            });
+        Dialog.Execute();
+    }
+    void Type(const QString& Text) { TypeText(Dialog.FindEdit, Text); }
+};
+
+} // namespace
+
+class TFindAllFrmTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void RowsFollowTheTypedText();
+    void LongLinesShowTheMatchAndManyMatchesAreCapped();
+    void MatchIsPaintedHighlighted();
+    void EnterAndDoubleClickChooseAMatch();
+    void WindowGoesToTheMatchInAnyPage();
+};
+
+void TFindAllFrmTest::RowsFollowTheTypedText() {
+    TDialogFixture F({{"Shopping", "milk\r\nEggs and eggs\r\n"},
+                      {"Work", "call Bob\r\n"},
+                      {"Recipes", "\r\n\r\nboil the eggs\r\n"}});
+    F.Type("egg");
+    const QList<TRow> Any = {{"Shopping", "2", "Eggs and eggs", "Egg"},
+                             {"Shopping", "2", "Eggs and eggs", "egg"},
+                             {"Recipes", "3", "boil the eggs", "egg"}};
+    QTRY_COMPARE(Rows(F.Dialog), Any);
+    QCOMPARE(F.Dialog.NoteLabel->text(), QStringLiteral("找到 3 处。"));
+    F.Dialog.MatchCaseCheck->setChecked(true);
+    F.Type("s");
+    const QList<TRow> Case = {{"Shopping", "2", "Eggs and eggs", "eggs"},
+                              {"Recipes", "3", "boil the eggs", "eggs"}};
+    QTRY_COMPARE(Rows(F.Dialog), Case);
+    F.Type("x");
+    QTRY_COMPARE(Rows(F.Dialog), QList<TRow>());
+    QCOMPARE(F.Dialog.NoteLabel->text(), QStringLiteral("找不到“eggsx”"));
+}
+
+void TFindAllFrmTest::LongLinesShowTheMatchAndManyMatchesAreCapped() {
+    const QString Long =
+        QString(300, QChar(u'a')) + QStringLiteral("\tneedle") + QString(300, QChar(u'b'));
+    TDialogFixture F({{"Long", Long}, {"Many", QString(2000, QChar(u'z'))}});
+    F.Type("needle");
+    QTRY_COMPARE(F.Dialog.ResultList->topLevelItemCount(), 1);
+    const TRow Row = Rows(F.Dialog).first();
+    QCOMPARE(Row.Highlighted, QStringLiteral("needle"));
+    QVERIFY(Row.Text.startsWith(QChar(0x2026)));
+    QVERIFY(Row.Text.endsWith(QChar(0x2026)));
+    QVERIFY(Row.Text.contains(QStringLiteral("a needle")));
+    QVERIFY(Row.Text.size() <= TFindAllDialog::MaxLineChars + 2);
+
+    F.Dialog.FindEdit->clear();
+    F.Type("z");
+    QTRY_COMPARE(F.Dialog.ResultList->topLevelItemCount(), TFindAllDialog::MaxRows);
+    QVERIFY(F.Dialog.NoteLabel->text().contains(QString::number(TFindAllDialog::MaxRows)));
+}
+
+void TFindAllFrmTest::MatchIsPaintedHighlighted() {
+    TDialogFixture F(QList<TPageText>{{"P", "plain words then MARK and more words"}});
+    F.Type("MARK");
+    QTRY_COMPARE(F.Dialog.ResultList->topLevelItemCount(), 1);
+    QTest::qWait(20);
+    const QImage Shot = F.Dialog.ResultList->viewport()->grab().toImage();
+    const QRect Row = F.Dialog.ResultList->visualItemRect(F.Dialog.ResultList->topLevelItem(0));
+    // The coloured ground is behind the match only: to the right of the line's start.
+    const QColor Ground(255, 214, 102);
+    int First = -1;
+    for (int X = 0; X < Shot.width() && First < 0; ++X)
+        if (Shot.pixelColor(X, Row.center().y()) == Ground)
+            First = X;
+    QVERIFY(First > F.Dialog.ResultList->columnViewportPosition(2) + 20);
+}
+
+void TFindAllFrmTest::EnterAndDoubleClickChooseAMatch() {
+    TDialogFixture F({{"A", "x\r\nfind me\r\n"}, {"B", "find"}});
+    F.Type("find");
+    QTRY_COMPARE(F.Dialog.ResultList->topLevelItemCount(), 2);
+    QTest::keyClick(F.Dialog.FindEdit, Qt::Key_Return);
+    QTest::keyClick(F.Dialog.FindEdit, Qt::Key_Down);
+    QTest::keyClick(F.Dialog.FindEdit, Qt::Key_Return);
+    const QRect Row = F.Dialog.ResultList->visualItemRect(F.Dialog.ResultList->topLevelItem(0));
+    // A double click as the window system delivers it: press, release, double click, release.
+    QWidget* View = F.Dialog.ResultList->viewport();
+    QTest::mouseClick(View, Qt::LeftButton, {}, Row.center());
+    QTest::mouseDClick(View, Qt::LeftButton, {}, Row.center());
+    QTest::mouseRelease(View, Qt::LeftButton, {}, Row.center());
+    QCOMPARE(F.Chosen.join(","), QStringList({"0 3 4", "1 0 4", "0 3 4"}).join(","));
+    // Enter right after typing takes the rows of the whole text, not those of a key ago.
+    F.Type("x");
+    QTest::keyClick(F.Dialog.FindEdit, Qt::Key_Return);
+    QCOMPARE(F.Chosen.size(), 3);
+}
+
+void TFindAllFrmTest::WindowGoesToTheMatchInAnyPage() {
+    TTestAppFolder Folder;
+    {
+        TDataManager Store;
+        for (int I = 0; I < 5; ++I)
+            Store.UpdatePage(Store.AddPage(QStringLiteral("P%1").arg(I)),
+                             QStringLiteral("P%1").arg(I),
+                             QStringLiteral("line\r\nstored %1 marker").arg(I));
+    }
+    TModuleObjects Modules;
+    TMainForm Window;
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    // Page 1 has edits not saved yet; pages 2 to 4 were never shown.
+    Window.Pages()->SelectPage(1);
+    Window.ActiveMemo()->selectAll();
+    Window.ActiveMemo()->SetMemoSelText(QStringLiteral("unsaved\r\n\r\nnew marker here\r\n"), true);
+    Window.SaveTimer->stop();
+    Window.Pages()->SelectPage(0);
+    Window.FindAllAction->trigger();
+    auto* Dialog = Window.findChild<TFindAllDialog*>();
+    QVERIFY(Dialog);
+    QVERIFY(QTest::qWaitForWindowActive(Dialog));
+    TypeText(Dialog->FindEdit, "marker");
+    QTRY_COMPARE(Dialog->ResultList->topLevelItemCount(), 5);
+    const QList<TRow> Expected = {{"P0", "2", "stored 0 marker", "marker"},
+                                  {"P1", "3", "new marker here", "marker"},
+                                  {"P2", "2", "stored 2 marker", "marker"},
+                                  {"P3", "2", "stored 3 marker", "marker"},
+                                  {"P4", "2", "stored 4 marker", "marker"}};
+    QCOMPARE(Rows(*Dialog), Expected);
+    QTest::keyClick(Dialog->FindEdit, Qt::Key_Down);
+    QTest::keyClick(Dialog->FindEdit, Qt::Key_Down);
+    QTest::keyClick(Dialog->FindEdit, Qt::Key_Return);
+    QTRY_VERIFY(Window.isActiveWindow());
+    QCOMPARE(Window.TabSet()->TabIndex(), 2);
+    TPadMemo* Memo = Window.ActiveMemo();
+    QTRY_COMPARE(QApplication::focusWidget(), Memo);
+    QCOMPARE(Memo->SelStart(), 15);
+    QCOMPARE(Memo->SelLength(), 0);
+}
+
+QTEST_MAIN(TFindAllFrmTest)
+#include "FindAllFrmTest.moc"
