@@ -160,7 +160,7 @@ QString TMainPages::PageText(int Index) const {
     return Page->Memo ? Page->Memo->Text() : Page->PendingText;
 }
 
-void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText) {
+void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText, bool Select) {
     const int Index = DataMgr->AddPage(PageTitle);
     try {
         DataMgr->UpdatePage(Index, PageTitle, PageText);
@@ -169,7 +169,7 @@ void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText
         DataMgr->RemovePage(Index, false);
         throw;
     }
-    AddPageView(PageTitle, PageText);
+    AddPageView(PageTitle, PageText, Select);
 }
 
 void TMainPages::TabSetClick() {
@@ -437,11 +437,6 @@ void TMainPages::CheckOutsideChanges() {
     WatchPageFiles();
 }
 
-QString TMainPages::PageText(int PageIndex) const {
-    const TPageLayer* Page = PageLayer(FLayers->GetLayer(PageIndex));
-    return Page->Memo ? Page->Memo->Text() : Page->PendingText;
-}
-
 void TMainPages::TakeOutsideVersion(int PageIndex) {
     TPageItem Outside;
     try {
@@ -456,10 +451,8 @@ void TMainPages::TakeOutsideVersion(int PageIndex) {
     if (Page->Memo && Page->Memo->Modified()) {
         // Both versions stay: what the user is typing goes on into this page, the other
         // program's version becomes a page of its own.
-        const QString Copy = QStringLiteral("%1（外部修改）").arg(Outside.PageTitle);
-        const int NewIndex = DataMgr->AddPage(Copy);
-        DataMgr->UpdatePage(NewIndex, Copy, Outside.PageText);
-        AddPageView(Copy, Outside.PageText, false);
+        AddStoredPage(QStringLiteral("%1（外部修改）").arg(Outside.PageTitle), Outside.PageText,
+                      false);
         return;
     }
     if (Outside.PageTitle != Title)

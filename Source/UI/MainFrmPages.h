@@ -64,10 +64,10 @@ public:
     // Title and text of page Index, whether its editor has been built or not.
     QString PageTitle(int Index) const;
     QString PageText(int Index) const;
-    // A page brought back (from the trash): stored with its title and text first, then shown
-    // at the end of the strip, selected and focused. Throws when the store cannot take it, and
-    // then nothing is added.
-    void AddStoredPage(const QString& PageTitle, const QString& PageText);
+    // A page brought back (from the trash, or another program's version of a page): stored
+    // with its title and text first, then shown at the end of the strip, selected and focused
+    // unless Select is false. Throws when the store cannot take it, and then nothing is added.
+    void AddStoredPage(const QString& PageTitle, const QString& PageText, bool Select = true);
     int PageIndex() const;
     // Gives the selected page's editor the keyboard.
     void FocusActiveMemo();
@@ -120,6 +120,4 @@ private:
     void TabSetTabMoved(int OldTabIndex, int NewTabIndex);
     void TakeOutsideVersion(int PageIndex);
     void WriteDeletedPage(int PageIndex);
-    // The page's text as the window has it, built editor or not.
-    QString PageText(int PageIndex) const;
 };
