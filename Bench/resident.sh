@@ -10,37 +10,8 @@ seconds=${2:-60}
 rounds=${3:-3}
 pages=${4:-200}
 kb=${5:-20}
-work=$(mktemp -d)
-trap 'kill $tray $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
-tray=$!
-sleep 1
-export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-make_app() {
-    local dir=$1 count=$2
-    mkdir -p "$dir/Data"
-    cp "$build/bin/notelark" "$dir/"
-    printf '[Config]\nPromptMinToTray=False\n' >"$dir/Config.ini"
-    python3 - "$dir/Data" "$count" "$kb" <<'PY'
-import sys, uuid
-folder, count, kb = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-line = "Notelark 记事本 benchmark line with some text 1234567890\r\n"
-body = (line * (kb * 1024 // (len(line) * 2) + 1))[: kb * 512]
-for i in range(count):
-    name = "{%s}.txt" % str(uuid.uuid4()).upper()
-    with open(f"{folder}/{name}", "wb") as f:
-        f.write(b"\xff\xfe" + f"{i}\r\nPage {i}\r\n\r\n{body}\r\n".encode("utf-16-le"))
-PY
-}
+source "$(dirname "$0")/bench-lib.sh"
+bench_desktop tray
 
 # Context switches of every thread of PID: each one is the process waking up.
 switches() {
@@ -69,7 +40,6 @@ measure() {
     wait "$pid" 2>/dev/null || true
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 report() {
     local f=$work/$1
     printf '%-24s RSS %6s kB  PSS anon %6s kB  wake-ups %6.3f/s  CPU %4s ms per %s s\n' "$1" \
@@ -79,7 +49,6 @@ report() {
 
 make_app "$work/one" 1
 make_app "$work/many" "$pages"
-labels=()
 for round in $(seq "$rounds"); do
     for state in hidden shown; do
         arg=()
