@@ -17,6 +17,7 @@
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -413,10 +414,10 @@ void TMainPages::WatchPageFiles() {
     QStringList Paths = DataMgr->FileNames();
     if (!Paths.isEmpty())
         Paths.append(QFileInfo(Paths.first()).absolutePath());
-    Paths.removeIf([this](const QString& Path) {
-        return FWatcher->files().contains(Path) || FWatcher->directories().contains(Path) ||
-               !QFileInfo::exists(Path);
-    });
+    const QStringList Watched = FWatcher->files() + FWatcher->directories();
+    const QSet<QString> Known(Watched.cbegin(), Watched.cend());
+    Paths.removeIf(
+        [&Known](const QString& Path) { return Known.contains(Path) || !QFileInfo::exists(Path); });
     if (!Paths.isEmpty())
         FWatcher->addPaths(Paths);
 }
