@@ -55,15 +55,6 @@ QByteArray EncodeUtf16LEFile(const QString& Text) {
     return QByteArray("\xFF\xFE", 2) + QByteArray(Encoder.encode(Text));
 }
 
-// The whole file, refusing what is no regular file: reading a pipe or a device would hang the
-// window or never end.
-QByteArray ReadTextFileBytes(const QString& FileName) {
-    if (QFileInfo::exists(FileName) && !QFileInfo(FileName).isFile())
-        throw EFileError(
-            QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(FileName));
-    return ReadFileBytes(FileName);
-}
-
 } // namespace
 
 void TMainForm::ConnectEditingActions() {
@@ -386,7 +377,9 @@ void TMainForm::LoadFileAsNewPage(const QString& FileName) {
     TPadMemo* Memo = ActiveMemo();
     if (!Memo)
         return;
-    Memo->SetText(DecodeTextFile(ReadTextFileBytes(FileName)));
+    // The store's reader refuses what is no regular file (a pipe or a device would hang the
+    // window).
+    Memo->SetText(DecodeTextFile(ReadFileBytes(FileName)));
     Memo->SetModified(true);
 }
 
