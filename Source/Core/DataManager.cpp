@@ -66,8 +66,9 @@ QStringList InPageForm(QStringList Lines, int PageIndex) {
 }
 
 // Title and text of a page file in the store's own form whose line breaks are all CR LF, taken
-// from the decoded file without splitting it into lines. False for any other file.
-bool SplitStoredPage(const QString& Content, QString& Title, QString& Text) {
+// from the decoded file without splitting it into lines; the text takes Content's place in
+// memory. False, leaving Content as it is, for any other file.
+bool SplitStoredPage(QString& Content, QString& Title, QString& Text) {
     const QLatin1StringView CrLf("\r\n");
     const qsizetype Breaks = Content.count(CrLf);
     if (Content.count(u'\r') != Breaks || Content.count(u'\n') != Breaks || Breaks < 3)
@@ -76,9 +77,9 @@ bool SplitStoredPage(const QString& Content, QString& Title, QString& Text) {
     const qsizetype TitleEnd = Content.indexOf(CrLf, TitleStart);
     if (!IsIntStr(Content.first(TitleStart - 2)) || Content.mid(TitleEnd + 2, 2) != CrLf)
         return false;
-    const qsizetype TextStart = TitleEnd + 4;
     Title = Content.mid(TitleStart, TitleEnd - TitleStart);
-    Text = Content.mid(TextStart);
+    Text = std::move(Content);
+    Text.remove(0, TitleEnd + 4);
     if (!Text.isEmpty() && !Text.endsWith(CrLf))
         Text += CrLf;
     return true;
@@ -86,9 +87,9 @@ bool SplitStoredPage(const QString& Content, QString& Title, QString& Text) {
 
 // Bytes exactly as the store writes a page: what it finds this way it wrote itself.
 bool IsStoreForm(const QByteArray& Bytes, const QString& Content) {
-    QString Title, Text;
+    QString Copy = Content, Title, Text;
     return Bytes.startsWith("\xFF\xFE") && Bytes.size() % 2 == 0 &&
-           Content.endsWith(QLatin1StringView("\r\n")) && SplitStoredPage(Content, Title, Text);
+           Content.endsWith(QLatin1StringView("\r\n")) && SplitStoredPage(Copy, Title, Text);
 }
 
 QString JoinText(const QStringList& Lines) {
@@ -145,7 +146,7 @@ void TDataManager::LoadFileNames() {
 bool TDataManager::AcceptPageFile(const QString& FileName, int& Index) {
     TFileHead Head;
     try {
-        Head = ReadFileHead(FileName, IndexHeadSize);
+        Head = ReadSmallFile(FileName);
     } catch (const EFileError&) {
         // Unreadable: still a page, so that reading its text reports the error instead of
         // the page silently going missing.
@@ -159,7 +160,11 @@ bool TDataManager::AcceptPageFile(const QString& FileName, int& Index) {
                                 .arg(MaxTextFileSize / (1024 * 1024)));
         return false;
     }
-    IndexFromHead(Head.Bytes, Index);
+    IndexFromHead(Head.Bytes.first(qMin(IndexHeadSize, Head.Bytes.size())), Index);
+    // The page list that follows the scan takes the text from here instead of reading the
+    // file again.
+    FStamps.insert(FileName, {Head.Size, Head.ModifiedNs, Head.Inode});
+    FScanned.insert(FileName, DecodeTextFile(Head.Bytes));
     return true;
 }
 
@@ -172,8 +177,10 @@ void TDataManager::RemoveLeftovers(const QString& Folder) {
     while (It.hasNext()) {
         It.next();
         QString Target;
-        if (It.fileInfo().isSymLink() || !IsAtomicTempName(It.fileName(), &Target) ||
-            !Target.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        // The name first: looking at the file itself costs a call for every page.
+        if (!IsAtomicTempName(It.fileName(), &Target) ||
+            !Target.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ||
+            It.fileInfo().isSymLink())
             continue;
         try {
             const TFileHead Head = ReadFileHead(It.filePath(), 2);
@@ -225,6 +232,7 @@ QString TDataManager::NewFileName(const QString& Folder) {
 }
 
 void TDataManager::RenumberFiles() {
+    FScanned.clear();
     TAtomicFileWriter Writer;
     try {
         for (qsizetype I = 0; I < FFileNames.size(); ++I) {
@@ -326,8 +334,14 @@ void TDataManager::MovePage(int CurPageIndex, int NewPageIndex) {
 
 TPageItem TDataManager::ReadPageItem(int PageIndex) const {
     const QString& FileName = FFileNames.at(PageIndex);
-    NoteFile(FileName);
-    const QString Content = DecodeTextFile(ReadFileBytes(FileName));
+    QString Content;
+    if (const auto Scanned = FScanned.find(FileName); Scanned != FScanned.end()) {
+        Content = std::move(*Scanned);
+        FScanned.erase(Scanned);
+    } else {
+        NoteFile(FileName);
+        Content = DecodeTextFile(ReadFileBytes(FileName));
+    }
     TPageItem Item{PageIndex, FileName, QString(), QString()};
     if (!SplitStoredPage(Content, Item.PageTitle, Item.PageText)) {
         const QStringList Lines = InPageForm(SplitLines(Content), PageIndex);

@@ -102,6 +102,8 @@ private:
     // Files this run has written, or found in the store's own form: no original to keep.
     QSet<QString> FOwnFiles;
     QStringList FScanNotices;
+    // Each page file's decoded content as the scan read it, until the page list takes it.
+    mutable QHash<QString, QString> FScanned;
 
     void LoadFileNames();
     TPageItem ReadPageItem(int PageIndex) const;

@@ -1,15 +1,26 @@
 #include "ModuleObjects.h"
 
 #include "AppConfigMgr.h"
-#include "DataManager.h"
 #include "ExprParser.h"
 #include "PadMemoCalc.h"
 
+namespace {
+
+TModuleObjects* Current = nullptr;
+
+} // namespace
+
 TModuleObjects::TModuleObjects() {
+    Current = this;
     FExprParser = std::make_unique<TExprParser>();
     SharedExprParser = FExprParser.get();
-    FDataMgr = std::make_unique<TDataManager>();
-    DataMgr = FDataMgr.get();
+    // Only this thread touches the store until TakePages() has waited for it.
+    FOpening = std::async(std::launch::async, [this] {
+        FDataMgr = std::make_unique<TDataManager>();
+        TPageItems Pages;
+        FDataMgr->GetPageList(Pages);
+        return Pages;
+    });
     FAppConfig = std::make_unique<TAppConfigMgr>();
     AppConfig = FAppConfig.get();
 }
@@ -17,8 +28,28 @@ TModuleObjects::TModuleObjects() {
 TModuleObjects::~TModuleObjects() {
     AppConfig = nullptr;
     FAppConfig.reset();
+    if (FOpening.valid())
+        FOpening.wait();
     DataMgr = nullptr;
     FDataMgr.reset();
     SharedExprParser = nullptr;
     FExprParser.reset();
+    Current = nullptr;
+}
+
+TPageItems TModuleObjects::TakePages() {
+    if (!FOpening.valid()) {
+        TPageItems Pages;
+        DataMgr->GetPageList(Pages);
+        return Pages;
+    }
+    // The store is there also when reading a page failed.
+    FOpening.wait();
+    DataMgr = FDataMgr.get();
+    return FOpening.get();
+}
+
+TPageItems TakeStartPages() {
+    Q_ASSERT(Current);
+    return Current->TakePages();
 }

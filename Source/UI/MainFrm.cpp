@@ -285,5 +285,6 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 
 void TMainForm::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
+    FPages->WindowShown();
     FPresence->WindowShown();
 }

@@ -7,6 +7,7 @@
 #include "DataManager.h"
 #include "InputFrm.h"
 #include "LayerList.h"
+#include "ModuleObjects.h"
 #include "MsgBox.h"
 #include "PadMemo.h"
 #include "PadTabSet.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 namespace {
+
+constexpr int WatchStartDelayMs = 500;
 
 // A page's layer: its editor once built, and until then the text the store gave for it.
 class TPageLayer : public TLayer {
@@ -45,6 +48,7 @@ TMainPages::TMainPages(QWidget* Window, QWidget* TabSetPanel, TLayerList* Layers
 void TMainPages::CreateTabSet(QWidget* Panel, QMenu* PopupMenu) {
     FTabSet = new TPadTabSet(Panel);
     FTabSet->setObjectName(QStringLiteral("TabSet"));
+    FTabSet->SetLayoutOnlyWhenShown(true);
     Panel->layout()->addWidget(FTabSet);
     FTabSet->SetPopupMenu(PopupMenu);
     FTabSet->OnClick = [this](QObject*) {
@@ -98,15 +102,16 @@ TPadMemo* TMainPages::EnsureMemo(TLayer* Layer) {
 }
 
 void TMainPages::LoadPages() {
-    TPageItems Pages;
-    DataMgr->GetPageList(Pages);
+    const TPageItems Pages = TakeStartPages();
     // Selecting each page as it comes would build its editor; the first one is selected below.
     for (const TPageItem& Item : Pages)
         AddPageView(Item.PageTitle, Item.PageText, false);
     if (FTabSet->Tabs().Count() == 0)
         AddDefaultPage();
     SelectPage(0);
-    WatchPageFiles();
+    // Watching a thousand files costs a call for each: not before the window is up. A change
+    // made before the watch begins shows in the check that sets it up.
+    QTimer::singleShot(WatchStartDelayMs, this, &TMainPages::CheckOutsideChanges);
 }
 
 void TMainPages::AddPageView(const QString& PageTitle, const QString& PageText, bool Select) {
@@ -179,6 +184,12 @@ void TMainPages::TabSetClick() {
         FLayers->SetLayerIndex(Index);
         return;
     }
+    // No editor before the window is on the screen: building one loads the fonts, which a
+    // program that starts hidden in the tray has no use for yet. WindowShown() builds it.
+    if (!FWindow->isVisible()) {
+        FLayers->SetLayerIndex(Index);
+        return;
+    }
     // Built before its layer is activated, so that the activation focuses it.
     TPadMemo* Memo = EnsureMemo(FLayers->GetLayer(Index));
     FLayers->SetLayerIndex(Index);
@@ -186,6 +197,11 @@ void TMainPages::TabSetClick() {
     // The layer may have been the active one already (a new page is active from the start):
     // the editor still gets the keyboard.
     FocusActiveMemo();
+}
+
+void TMainPages::WindowShown() {
+    if (!ActiveMemo())
+        TabSetClick();
 }
 
 void TMainPages::FocusActiveMemo() {

@@ -71,8 +71,10 @@ public:
     int PageIndex() const;
     // Gives the selected page's editor the keyboard.
     void FocusActiveMemo();
+    // The window came on the screen: the selected page gets its editor if it has none yet.
+    void WindowShown();
 
-    // Watches the page files for other programs' changes (from LoadPages on).
+    // Watches the page files for other programs' changes (from shortly after LoadPages on).
     void WatchPageFiles();
     // Takes in what other programs did to the page files: a page changed outside is reloaded
     // when it has no unsaved edits, and otherwise kept beside them as a new page; a page whose

@@ -8,13 +8,19 @@
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+
+// Characters of a long text that an editor shows before its document holds all of it.
+constexpr qsizetype PreviewLength = 32 * 1024;
 
 // The document separates lines with U+2029; the program's text uses CR LF.
 // One pass of block copies: QString::replace takes several times as long on a large page.
@@ -87,14 +93,15 @@ bool IsEnterKey(int Key) {
 TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
     connect(document(), &QTextDocument::contentsChange, this, [this](int Pos, int, int Added) {
         // Format changes (font, margins) reach a hidden editor too; text must not.
-        Q_ASSERT_X(!FPending || FTrimming || document()->isEmpty(), "TMemo",
+        Q_ASSERT_X(!FPending || FTrimming || FPreview || document()->isEmpty(), "TMemo",
                    "text put into a hidden editor without EnsureDocument()");
         FLastEditEnd = Pos + Added;
         FLastEditAdded = Added;
     });
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::EnforceMaxLength);
     connect(document(), &QTextDocument::modificationChanged, this, [this](bool Changed) {
-        if (Changed)
+        // Putting a text in marks the document for a moment; that is no edit.
+        if (Changed && !FTrimming)
             Q_EMIT ModifiedSet();
     });
 }
@@ -125,15 +132,47 @@ void TMemo::SetText(const QString& Value) {
 }
 
 void TMemo::EnsureDocument() const {
-    if (!FPending)
-        return;
-    auto* Self = const_cast<TMemo*>(this);
+    if (FPending)
+        const_cast<TMemo*>(this)->FillDocument();
+}
+
+void TMemo::FillDocument() {
     FPending = false;
     const QString Pending = std::move(FPendingText);
     FPendingText.clear();
-    const QScopedValueRollback Guard(Self->FTrimming, true);
-    Self->setPlainText(Pending);
-    Self->document()->setModified(FPendingModified);
+    // A click into the beginning shown so far placed the caret and the view: both stay.
+    const bool Preview = std::exchange(FPreview, false);
+    const QTextCursor Before = textCursor();
+    const int Scrolled = verticalScrollBar()->value();
+    {
+        const QScopedValueRollback Guard(FTrimming, true);
+        setPlainText(Pending);
+        document()->setModified(FPendingModified);
+    }
+    if (!Preview)
+        return;
+    QTextCursor After(document());
+    After.setPosition(Before.anchor());
+    After.setPosition(Before.position(), QTextCursor::KeepAnchor);
+    setTextCursor(After);
+    verticalScrollBar()->setValue(Scrolled);
+}
+
+void TMemo::ShowText() {
+    if (!FPending || FPreview)
+        return;
+    if (FPendingText.size() <= PreviewLength) {
+        FillDocument();
+        return;
+    }
+    // Enough for the largest screen; a surrogate pair is not cut in two.
+    qsizetype Cut = PreviewLength;
+    if (FPendingText.at(Cut - 1).isHighSurrogate())
+        --Cut;
+    const QScopedValueRollback Guard(FTrimming, true);
+    setPlainText(FPendingText.first(Cut));
+    document()->setModified(false);
+    FPreview = true;
 }
 
 int TMemo::TextLength() const {
@@ -250,8 +289,10 @@ bool TMemo::event(QEvent* Event) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
     case QEvent::InputMethod:
-    case QEvent::FocusIn:
         EnsureDocument();
+        break;
+    case QEvent::FocusIn:
+        ShowText();
         break;
     default:
         break;
@@ -265,8 +306,20 @@ void TMemo::insertFromMimeData(const QMimeData* Source) {
 }
 
 void TMemo::showEvent(QShowEvent* Event) {
-    EnsureDocument();
+    ShowText();
     QPlainTextEdit::showEvent(Event);
+}
+
+void TMemo::paintEvent(QPaintEvent* Event) {
+    QPlainTextEdit::paintEvent(Event);
+    // The beginning is on the screen now: the whole text follows as soon as nothing else waits.
+    if (FPreview && !FFillQueued) {
+        FFillQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            FFillQueued = false;
+            EnsureDocument();
+        });
+    }
 }
 
 void TMemo::EnforceMaxLength() {

@@ -12,6 +12,11 @@
 // the editor is first shown, gets keyboard input or a paste, or is used through this interface,
 // which keeps hundreds of hidden pages cheap. Code that goes to document(), textCursor() or the
 // other QPlainTextEdit calls directly on a hidden editor calls EnsureDocument() first.
+//
+// Filling the document with a long text takes a while (a tenth of a second for 5 MB). When such
+// an editor is shown, it first shows only the beginning of the text and fills the document once
+// that has been painted: the window never waits for text that is not on the screen yet. Until
+// then the text stays pending, as for a hidden editor; the first key or edit fills it at once.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -57,14 +62,22 @@ protected:
     bool event(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
     void insertFromMimeData(const QMimeData* Source) override;
 
 private:
     void EnforceMaxLength();
+    // The editor comes into view: the document is filled, or shows the beginning of a long
+    // text until it is.
+    void ShowText();
+    void FillDocument();
 
     // The text set while hidden, line breaks already as the document will read them back.
     mutable QString FPendingText;
     mutable bool FPending = false;
+    // The document holds only the beginning of the pending text, for the screen.
+    mutable bool FPreview = false;
+    bool FFillQueued = false;
     bool FPendingModified = false;
     int FMaxLength = 0;
     int FLastEditEnd = 0;

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 // Unscaled layout constants (plain pixels whatever the scaling).
@@ -251,6 +253,15 @@ TCustomPadTabSet::TCustomPadTabSet(QWidget* Parent) : QWidget(Parent), FTabs(new
 // program, and catches up when it is shown again.
 void TCustomPadTabSet::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
+    if (std::exchange(FLayoutStale, false)) {
+        // Never laid out yet: the row starts at the first tab, as it does for a strip that was
+        // on the screen from the start.
+        if (FVisibleTabCount == 0)
+            FFirstTabIndex = 0;
+        UpdateLayout();
+        MakeTabVisible(FTabIndex);
+        Invalidate();
+    }
     UpdateTimerTimer();
     FUpdateTimer->start();
 }
@@ -352,6 +363,10 @@ int TCustomPadTabSet::ItemAtPos(QPoint Pos) const {
 }
 
 void TCustomPadTabSet::CalcVisibleTabs() {
+    if (FLayoutOnlyWhenShown && !isVisible()) {
+        FLayoutStale = true;
+        return;
+    }
     const int N = FTabs->Count();
     // Deleting tabs while none is selected can leave the row start past the end; start the row
     // at the last tab then, so nothing beyond the list is ever measured or painted.

@@ -91,6 +91,9 @@ public:
     // Values outside 0 .. count - 1 are ignored.
     void SetFirstTabIndex(int Value);
     int VisibleTabCount() const { return FVisibleTabCount; }
+    // While the strip is not on the screen, which tabs fit is worked out only when it is shown:
+    // measuring the captions loads the fonts, which a program waiting hidden does not need.
+    void SetLayoutOnlyWhenShown(bool Value) { FLayoutOnlyWhenShown = Value; }
     int MouseHoverTabIndex() const { return FMouseHoverTabIndex; }
     int DragTabIndex() const { return FDragTabIndex; }
     // A tab is being dragged (the pointer moved past the drag distance with it).
@@ -196,6 +199,8 @@ private:
     int FTabIndex = -1;
     int FFirstTabIndex = 0;
     int FVisibleTabCount = 0;
+    bool FLayoutOnlyWhenShown = false;
+    bool FLayoutStale = false;
     int FMouseHoverTabIndex = -1;
     int FDragTabIndex = -1;
     TPickButton* FPickButton;

@@ -564,3 +564,24 @@ TEST_F(DataManagerTest, UnreadablePageRaisesAFileError) {
 }
 
 } // namespace
+
+// The start reads each page file once, in the scan; a file changed by another program between
+// the scan and the page list must still show up as changed, never pass as the version shown.
+TEST_F(DataManagerTest, PageChangedAfterTheScanShowsAsChangedOutside) {
+    MakePages(3);
+    TDataManager Store;
+    const QString File = Store.FileNames().at(1);
+    WriteRaw(File, Utf16Le("1\r\nP1\r\n\r\nwritten by another program\r\n"));
+    const TPageItems AtStart = Pages(Store);
+    ASSERT_EQ(AtStart.size(), 3);
+    EXPECT_EQ(AtStart[1].PageText, QString());
+    EXPECT_EQ(Store.OutsideChange(0), ocNone);
+    EXPECT_EQ(Store.OutsideChange(1), ocChanged);
+    EXPECT_EQ(Store.OutsideChange(2), ocNone);
+    // Read again, it is the other program's version, and known from then on.
+    TPageItem Again;
+    Store.ReadPage(1, Again);
+    EXPECT_EQ(Again.PageText, "written by another program\r\n");
+    EXPECT_EQ(Store.OutsideChange(1), ocNone);
+    EXPECT_EQ(Pages(Store)[1].PageText, "written by another program\r\n");
+}

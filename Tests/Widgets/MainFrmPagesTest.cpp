@@ -1,5 +1,6 @@
 // The note window's pages: built from the store, switched by keys, saved by the timer, and
 // created, deleted, renamed and reordered by the page commands.
+#include "MainFrmPages.h"
 #include "AppConfigMgr.h"
 #include "DataManager.h"
 #include "ExprParser.h"
@@ -108,6 +109,26 @@ private Q_SLOTS:
         QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"one", "二", "three"}));
         QCOMPARE(Form->PageMemo(1)->Text(), "text 1\r\n");
         QCOMPARE(Form->LayerList->LayerIndex(), Tabs()->TabIndex());
+    }
+
+    // Started hidden ("/min"), the window builds no editor and measures no tab until it comes
+    // up; then the page chosen meanwhile is in view and takes what is typed.
+    void HiddenStartShowsTheSelectedPageWhenShown() {
+        Folder = std::make_unique<TTestAppFolder>();
+        for (int I = 0; I < 40; ++I)
+            WritePage(Folder->Path(), I, QStringLiteral("Page %1").arg(I),
+                      QStringLiteral("text %1").arg(I));
+        Modules = std::make_unique<TModuleObjects>();
+        Form = std::make_unique<TMainForm>();
+        Form->Pages()->SelectPage(30);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QVERIFY(!Tabs()->ItemRect(30).isEmpty());
+        QVERIFY(Tabs()->FirstTabIndex() > 0);
+        QCOMPARE(QApplication::focusWidget(), Form->PageMemo(30));
+        QTest::keyClicks(QApplication::focusWidget(), "typed ");
+        QCOMPARE(Form->PageMemo(30)->Text(), "typed text 30\r\n");
+        QCOMPARE(Form->PageMemo(0)->Text(), "text 0\r\n");
     }
 
     void PageKeys_data() {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -258,6 +259,37 @@ private Q_SLOTS:
         QCOMPARE(Memo->Text(), "1+");
         QVERIFY(!Memo->CanUndo());
         QVERIFY(!Memo->Modified());
+    }
+
+    // A long page comes on the screen with its beginning at once and the rest right after;
+    // reading it, typing into it or saving it never sees half of it.
+    void LongTextShowsItsBeginningFirst() {
+        QString Text;
+        for (int I = 0; I < 20000; ++I)
+            Text += QStringLiteral("line %1\r\n").arg(I);
+        for (const bool TypeAtOnce : {false, true}) {
+            TPadMemo Long;
+            QSignalSpy Modified(&Long, &TMemo::ModifiedSet);
+            Long.resize(300, 200);
+            Long.SetText(Text);
+            Long.show();
+            QVERIFY(Long.document()->characterCount() < Text.size() / 2);
+            QCOMPARE(Long.Text(), Text);
+            QCOMPARE(Long.TextLength(), Text.size());
+            if (TypeAtOnce) {
+                QTest::keyClick(&Long, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClicks(&Long, "end");
+                QCOMPARE(Long.Text(), Text + "end");
+                QVERIFY(Long.Modified());
+                continue;
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(&Long));
+            QTRY_COMPARE(Long.document()->blockCount(), 20001);
+            QCOMPARE(Long.Text(), Text);
+            QVERIFY(!Long.Modified());
+            QCOMPARE(Modified.count(), 0);
+            QVERIFY(!Long.CanUndo());
+        }
     }
 
     void ShiftEnterBreaksTheLine() {

@@ -62,7 +62,11 @@ QByteArray ReadUpTo(int Fd, qint64 Max, qint64 Expected, const QString& FileName
 
 } // namespace
 
-TFileHead ReadFileHead(const QString& FileName, qint64 MaxBytes) {
+namespace {
+
+// Opens FileName and reads the beginning of a regular file: MaxBytes of it, or all of it when
+// it is at most WholeUpTo bytes long and nothing otherwise.
+TFileHead ReadHead(const QString& FileName, qint64 MaxBytes, qint64 WholeUpTo) {
     const TReadFd File(FileName);
     struct stat Info;
     if (::fstat(File.Fd(), &Info) != 0)
@@ -72,8 +76,31 @@ TFileHead ReadFileHead(const QString& FileName, qint64 MaxBytes) {
     if (!Head.Regular)
         return Head;
     Head.Size = Info.st_size;
-    Head.Bytes = ReadUpTo(File.Fd(), MaxBytes, Head.Size, FileName);
+    Head.ModifiedNs = qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec;
+    Head.Inode = quint64(Info.st_ino);
+    if (WholeUpTo < 0) {
+        Head.Bytes = ReadUpTo(File.Fd(), MaxBytes, Head.Size, FileName);
+        return Head;
+    }
+    if (Head.Size > WholeUpTo)
+        return Head;
+    // One byte more than the limit tells a file that grew since fstat.
+    Head.Bytes = ReadUpTo(File.Fd(), WholeUpTo + 1, Head.Size, FileName);
+    if (Head.Bytes.size() > WholeUpTo) {
+        Head.Size = Head.Bytes.size();
+        Head.Bytes.clear();
+    }
     return Head;
+}
+
+} // namespace
+
+TFileHead ReadFileHead(const QString& FileName, qint64 MaxBytes) {
+    return ReadHead(FileName, MaxBytes, -1);
+}
+
+TFileHead ReadSmallFile(const QString& FileName, qint64 MaxSize) {
+    return ReadHead(FileName, 0, MaxSize);
 }
 
 QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize) {
