@@ -283,6 +283,13 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
     FPresence->WindowClosing(Event);
 }
 
+void TMainForm::setVisible(bool Visible) {
+    // Every way of showing the window places it first, the first time.
+    if (Visible && FPresence)
+        FPresence->EnsureWindowBounds();
+    QMainWindow::setVisible(Visible);
+}
+
 void TMainForm::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
     FPages->WindowShown();

@@ -108,6 +108,8 @@ public:
     void SaveModifiedPages();
     void InitAllMargins();
     void SetAllWordWrap(bool Value);
+    // The first showing places the window by the stored bounds.
+    void setVisible(bool Visible) override;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

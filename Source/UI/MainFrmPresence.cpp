@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 TMainPresence::TMainPresence(QMainWindow* Window, TMainPages* Pages, QAction* ExitAction,
                              QAction* StayOnTopAction)
     : QObject(Window), FWindow(Window), FPages(Pages), FExitAction(ExitAction),
@@ -73,6 +75,7 @@ bool TMainPresence::HotKeyWorks() const {
 }
 
 void TMainPresence::ShowMainForm() {
+    EnsureWindowBounds();
     if (FWindow->isMinimized())
         FWindow->setWindowState(FWindow->windowState() & ~Qt::WindowMinimized);
     FWindow->setEnabled(true);
@@ -148,8 +151,16 @@ void TMainPresence::EnableHotKeys(bool Value) {
 void TMainPresence::ApplyWindowConfig() {
     FStayOnTopAction->setChecked(AppConfig->StayOnTop());
     SetStayOnTop(FWindow, FStayOnTopAction->isChecked());
-    InitWindowBounds();
+    // The placement waits for the window to be shown: placing it makes the native window,
+    // whose layout measures the menus and loads the fonts, all of which a program waiting
+    // hidden in the tray does without.
     RestorePageIndex();
+}
+
+void TMainPresence::EnsureWindowBounds() {
+    if (std::exchange(FBoundsApplied, true))
+        return;
+    InitWindowBounds();
 }
 
 // Empty while the desktop has no screen at all (a Wayland compositor whose last output went
@@ -192,6 +203,9 @@ void TMainPresence::InitWindowBounds() {
 }
 
 void TMainPresence::SaveWindowBounds() {
+    // Never shown in this run: what was recorded before stands.
+    if (!FBoundsApplied)
+        return;
     AppConfig->SetWinMaximized(FWindow->isMaximized());
     const TBoundsRect Area = WorkArea();
     if (IsEmptyRect(Area))

@@ -42,8 +42,10 @@ public:
     // Writes or removes the autostart entry, then registers the hot key, both from AppConfig.
     void ApplySystemConfig();
     void EnableHotKeys(bool Value);
-    // Stay on top, placement and the page shown, as AppConfig holds them (at start).
+    // Stay on top and the page shown, as AppConfig holds them (at start).
     void ApplyWindowConfig();
+    // Places the window by the stored bounds the first time it is about to be shown.
+    void EnsureWindowBounds();
     // Records placement and the selected page into AppConfig.
     void SaveWindowBounds();
     void SavePageIndex();
@@ -71,6 +73,7 @@ private:
     QPointer<QWindow> FWatchedWindow;
     QPointer<QScreen> FScreen;
     bool FHiding = false;
+    bool FBoundsApplied = false;
     bool FHotKeysSuspended = false;
     bool FHotKeyWorkedBeforeSuspension = false;
 

@@ -46,6 +46,9 @@ first_session=$(portal_log | awk '/^session/ {print $2; exit}')
 portal_log | grep -qxF "closed $first_session" || fail "the old session stays open: $(portal_log)"
 [ "$(sw_control "$portal" org.notelark.TestPortal.Sessions | grep -c .)" = 1 ] ||
     fail "not exactly one session open: $(sw_control "$portal" org.notelark.TestPortal.Sessions)"
+# The keyboard goes back to the note window once the dialog is gone; only then does the hot key
+# hide it (before that it brings the window to the front).
+wait_for 10 sw_shown_and_focused || fail "the window did not get the keyboard back after OK"
 activate >/dev/null
 wait_for 10 sw_hidden || fail "Activated after the new bind did not hide the window"
 activate >/dev/null

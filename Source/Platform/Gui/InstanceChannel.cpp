@@ -2,11 +2,10 @@
 
 #include "ActivationToken.h"
 #include "FolderLock.h"
+#include "LocalSocket.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 #include <unistd.h>
@@ -15,20 +14,6 @@ namespace {
 
 const QByteArray ShowRequest = "show\n";
 const QByteArray Hello = "hello\n";
-
-// Connects to a live server; a stale socket file left by a crash refuses the connection.
-bool SendTo(const QString& Path, const QByteArray& Message) {
-    QLocalSocket Socket;
-    Socket.connectToServer(Path);
-    if (!Socket.waitForConnected(2000))
-        return false;
-    Socket.write(Message);
-    Socket.waitForBytesWritten(2000);
-    Socket.disconnectFromServer();
-    if (Socket.state() != QLocalSocket::UnconnectedState)
-        Socket.waitForDisconnected(1000);
-    return true;
-}
 
 } // namespace
 
@@ -51,7 +36,8 @@ bool TInstanceChannel::HandOverToRunningInstance(const QByteArray& Message) {
     // A start that is still setting up holds the lock for a moment; wait for it so that it
     // is found as the running instance.
     FLock->tryLock(10000);
-    if (!SendTo(Path, Message))
+    // A socket left by a crash refuses the connection.
+    if (!SendToLocalServer(Path, Message))
         return false;
     FLock.reset();
     return true;
@@ -78,38 +64,29 @@ TInstanceChannel::TStartOutcome TInstanceChannel::Start(bool SendShowRequest,
 }
 
 bool TInstanceChannel::Listen() {
-    const QString Path = ServerPath();
-    FServer = new QLocalServer(this);
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    // Only reached when no live server answered: what is left is a crash's stale socket.
-    QLocalServer::removeServer(Path);
-    const bool Listening = FServer->listen(Path);
-    if (Listening)
-        connect(FServer, &QLocalServer::newConnection, this, &TInstanceChannel::AcceptConnections);
+    FServer = new TLocalServer(this);
+    // Only reached when no live server answered: what is there is a crash's stale socket.
+    const bool Listening = FServer->Listen(ServerPath());
+    if (Listening) {
+        connect(FServer, &TLocalServer::LineReceived, this, &TInstanceChannel::LineReceived);
+        connect(FServer, &TLocalServer::Disconnected, this,
+                [this](quintptr Connection) { FTokens.remove(Connection); });
+    }
     FLock.reset();
     return Listening;
 }
 
 void TInstanceChannel::StopListening() {
     if (FServer)
-        FServer->close();
+        FServer->Close();
 }
 
-void TInstanceChannel::AcceptConnections() {
-    while (QLocalSocket* Socket = FServer->nextPendingConnection()) {
-        connect(Socket, &QLocalSocket::disconnected, Socket, &QObject::deleteLater);
-        // The token stays with its connection until the show request that follows it.
-        connect(Socket, &QLocalSocket::readyRead, this,
-                [this, Socket, Token = QByteArray()]() mutable {
-                    while (Socket->canReadLine()) {
-                        const QByteArray Line = Socket->readLine();
-                        if (Line == ShowRequest) {
-                            const TActivationTokenScope Activation(std::exchange(Token, {}));
-                            Q_EMIT ShowRequested();
-                        } else {
-                            Token = ActivationTokenOfLine(Line);
-                        }
-                    }
-                });
+// The token stays with its connection until the show request that follows it.
+void TInstanceChannel::LineReceived(quintptr Connection, const QByteArray& Line) {
+    if (Line == ShowRequest) {
+        const TActivationTokenScope Activation(FTokens.take(Connection));
+        Q_EMIT ShowRequested();
+    } else {
+        FTokens.insert(Connection, ActivationTokenOfLine(Line));
     }
 }

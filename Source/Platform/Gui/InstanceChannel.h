@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
 
-class QLocalServer;
+class TLocalServer;
 class TFolderLock;
 
 // One running instance per program folder, and one per user session. The first start listens
@@ -46,9 +47,11 @@ Q_SIGNALS:
 
 private:
     bool HandOverToRunningInstance(const QByteArray& Message);
-    void AcceptConnections();
+    void LineReceived(quintptr Connection, const QByteArray& Line);
 
     std::unique_ptr<QLockFile> FLock;
     std::unique_ptr<TFolderLock> FFolderLock;
-    QLocalServer* FServer = nullptr;
+    TLocalServer* FServer = nullptr;
+    // The activation token each connection sent, until its show request.
+    QHash<quintptr, QByteArray> FTokens;
 };
