@@ -150,7 +150,8 @@ TMemIniFile& TIniConfigIO::Session() {
 }
 
 void TIniConfigIO::BeginUpdate() {
-    FOriginal = QFileInfo::exists(FFileName) ? ReadFileBytes(FFileName) : QByteArray();
+    FExisted = QFileInfo::exists(FFileName);
+    FOriginal = FExisted ? ReadFileBytes(FFileName) : QByteArray();
     FIniFile = std::make_unique<TMemIniFile>(FOriginal);
 }
 
@@ -160,6 +161,10 @@ void TIniConfigIO::EndUpdate() {
     if (!Ini)
         return;
     const QByteArray Bytes = Ini->ToBytes();
+    // Every start and every end goes through here: a file that says it all already is left
+    // alone (no write, no flush).
+    if (FExisted && Bytes == FOriginal)
+        return;
     // Bytes that were no text (say a value in another encoding) are now characters of their
     // own: the original stays beside, so the user can still take them back.
     if (Bytes != FOriginal && !IsLosslessText(FOriginal))

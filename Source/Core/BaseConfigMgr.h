@@ -105,6 +105,7 @@ private:
     TMemIniFile& Session();
 
     QString FFileName;
+    bool FExisted = false;
     QByteArray FOriginal; // the file as BeginUpdate found it
     std::unique_ptr<TMemIniFile> FIniFile;
 };

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -102,6 +103,26 @@ TEST_F(AppSettings, FirstStartWritesEveryKeyInOrder) {
         EXPECT_TRUE(Config.InsertCustomList().isEmpty());
     }
     EXPECT_EQ(ConfigBytes(), QByteArray(DefaultSection));
+}
+
+// Read at every start and written at every end: a file that already holds every setting as it
+// stands is not written again (no flush to the disk for nothing).
+TEST_F(AppSettings, AnUnchangedFileIsNotWrittenAgain) {
+    { TAppConfigMgr First; }
+    struct stat Before;
+    ASSERT_EQ(::stat(QFile::encodeName(ConfigPath()).constData(), &Before), 0);
+    {
+        TAppConfigMgr Again;
+        EXPECT_TRUE(Again.Save());
+        Again.SetWordWrap(false);
+        struct stat Unchanged;
+        ASSERT_EQ(::stat(QFile::encodeName(ConfigPath()).constData(), &Unchanged), 0);
+        EXPECT_EQ(Unchanged.st_ino, Before.st_ino); // replaced files get a new inode
+    }
+    struct stat After;
+    ASSERT_EQ(::stat(QFile::encodeName(ConfigPath()).constData(), &After), 0);
+    EXPECT_NE(After.st_ino, Before.st_ino);
+    EXPECT_TRUE(ConfigBytes().contains("WordWrap=False\r\n"));
 }
 
 TEST_F(AppSettings, EverySettingSurvivesSaveAndLoad) {
