@@ -215,12 +215,7 @@ void TMainForm::EndSession() {
 void TMainForm::ConfigActionExecute() {
     EnableHotKeys(false);
     const auto Restore = qScopeGuard([this] { EnableHotKeys(true); });
-    const bool Accepted = ShowConfigDialog(this, TConfigForm::GeneralPage);
-    // On Wayland the compositor's keyboard focus can come back while Qt still counts the
-    // dialog as modal, and Qt then never marks the window active: the hot key would bring it to
-    // the front instead of hiding it. Ask for the focus once the dialog is gone.
-    activateWindow();
-    if (!Accepted)
+    if (!ShowConfigDialog(this, TConfigForm::GeneralPage))
         return;
     AppConfig->Save();
     ReportConfigFailure(this);

@@ -2,7 +2,6 @@
 
 #include "AppExceptions.h"
 #include "AtomicFile.h"
-#include "FileRead.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -98,13 +97,6 @@ bool WriteAutostartEntry(const QString& Name, const QString& Program, const QStr
     const QByteArray Content = AutostartEntryContent(Name, Program, Args);
     if (Path.isEmpty() || Content.isEmpty())
         return false;
-    // Written at every start: an entry that says the same already is left alone.
-    try {
-        if (ReadSmallFile(Path, Content.size()).Bytes == Content)
-            return true;
-    } catch (const EFileError&) {
-        // None yet, or none that can be read: written below.
-    }
     try {
         TAtomicFileWriter Writer;
         Writer.Add(Path, Content);
