@@ -65,31 +65,40 @@ QStringList InPageForm(QStringList Lines, int PageIndex) {
     return Lines;
 }
 
-// Title and text of a page file in the store's own form whose line breaks are all CR LF, taken
-// from the decoded file without splitting it into lines; the text takes Content's place in
-// memory. False, leaving Content as it is, for any other file.
-bool SplitStoredPage(QString& Content, QString& Title, QString& Text) {
+// Where the title of a page file in the store's own form (index, title, empty line, text, every
+// line break CR LF) ends: its text starts two line breaks further on. -1 for any other file.
+qsizetype StoredTitleEnd(const QString& Content) {
     const QLatin1StringView CrLf("\r\n");
     const qsizetype Breaks = Content.count(CrLf);
     if (Content.count(u'\r') != Breaks || Content.count(u'\n') != Breaks || Breaks < 3)
-        return false;
+        return -1;
     const qsizetype TitleStart = Content.indexOf(CrLf) + 2;
     const qsizetype TitleEnd = Content.indexOf(CrLf, TitleStart);
     if (!IsIntStr(Content.first(TitleStart - 2)) || Content.mid(TitleEnd + 2, 2) != CrLf)
+        return -1;
+    return TitleEnd;
+}
+
+// Title and text of a page file in the store's own form, taken from the decoded file without
+// splitting it into lines; the text takes Content's place in memory. False, leaving Content as
+// it is, for any other file.
+bool SplitStoredPage(QString& Content, QString& Title, QString& Text) {
+    const qsizetype TitleEnd = StoredTitleEnd(Content);
+    if (TitleEnd < 0)
         return false;
+    const qsizetype TitleStart = Content.indexOf(u'\n') + 1;
     Title = Content.mid(TitleStart, TitleEnd - TitleStart);
     Text = std::move(Content);
     Text.remove(0, TitleEnd + 4);
-    if (!Text.isEmpty() && !Text.endsWith(CrLf))
-        Text += CrLf;
+    if (!Text.isEmpty() && !Text.endsWith(QLatin1StringView("\r\n")))
+        Text += QLatin1StringView("\r\n");
     return true;
 }
 
 // Bytes exactly as the store writes a page: what it finds this way it wrote itself.
 bool IsStoreForm(const QByteArray& Bytes, const QString& Content) {
-    QString Copy = Content, Title, Text;
     return Bytes.startsWith("\xFF\xFE") && Bytes.size() % 2 == 0 &&
-           Content.endsWith(QLatin1StringView("\r\n")) && SplitStoredPage(Copy, Title, Text);
+           Content.endsWith(QLatin1StringView("\r\n")) && StoredTitleEnd(Content) >= 0;
 }
 
 QString JoinText(const QStringList& Lines) {

@@ -261,8 +261,9 @@ void TCustomPadTabSet::showEvent(QShowEvent* Event) {
         UpdateLayout();
         MakeTabVisible(FTabIndex);
         Invalidate();
+    } else {
+        UpdateTimerTimer();
     }
-    UpdateTimerTimer();
     FUpdateTimer->start();
 }
 
