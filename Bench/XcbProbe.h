@@ -2,6 +2,7 @@
 // What the probes that time the real program ask of the X server.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -49,9 +50,10 @@ inline xcb_window_t FindProgramWindow(xcb_connection_t* C, xcb_window_t W, pid_t
     auto* Tree = xcb_query_tree_reply(C, xcb_query_tree(C, W), nullptr);
     if (!Tree)
         return 0;
-    const int N = xcb_query_tree_children_length(Tree);
-    std::vector<xcb_window_t> Children(xcb_query_tree_children(Tree),
-                                       xcb_query_tree_children(Tree) + N);
+    std::vector<xcb_window_t> Children(size_t(std::max(0, xcb_query_tree_children_length(Tree))));
+    if (!Children.empty())
+        memcpy(Children.data(), xcb_query_tree_children(Tree),
+               Children.size() * sizeof(xcb_window_t));
     free(Tree);
     for (xcb_window_t Child : Children) {
         if (Property(C, Child, NameAtom) == "Notelark") {

@@ -14,6 +14,9 @@ TDataManager* DataMgr = nullptr;
 #include <QStringEncoder>
 #include <QUuid>
 
+#include <algorithm>
+#include <numeric>
+
 #include <sys/stat.h>
 
 namespace {
@@ -65,12 +68,23 @@ QStringList InPageForm(QStringList Lines, int PageIndex) {
     return Lines;
 }
 
+// The number of line breaks in S if every one of them is CR LF, -1 if a CR or an LF stands
+// alone. One look for each LF: page files are read at every start, a thousand of them.
+qsizetype CountCrLfBreaks(QStringView S) {
+    qsizetype Breaks = 0;
+    for (qsizetype At = S.indexOf(u'\n'); At >= 0; At = S.indexOf(u'\n', At + 1)) {
+        if (At == 0 || S[At - 1] != u'\r')
+            return -1;
+        ++Breaks;
+    }
+    return S.count(u'\r') == Breaks ? Breaks : -1;
+}
+
 // Where the title of a page file in the store's own form (index, title, empty line, text, every
 // line break CR LF) ends: its text starts two line breaks further on. -1 for any other file.
 qsizetype StoredTitleEnd(const QString& Content) {
     const QLatin1StringView CrLf("\r\n");
-    const qsizetype Breaks = Content.count(CrLf);
-    if (Content.count(u'\r') != Breaks || Content.count(u'\n') != Breaks || Breaks < 3)
+    if (CountCrLfBreaks(Content) < 3)
         return -1;
     const qsizetype TitleStart = Content.indexOf(CrLf) + 2;
     const qsizetype TitleEnd = Content.indexOf(CrLf, TitleStart);
@@ -88,8 +102,7 @@ bool SplitStoredPage(QString& Content, QString& Title, QString& Text) {
         return false;
     const qsizetype TitleStart = Content.indexOf(u'\n') + 1;
     Title = Content.mid(TitleStart, TitleEnd - TitleStart);
-    Text = std::move(Content);
-    Text.remove(0, TitleEnd + 4);
+    Text = SharedTail(std::move(Content), TitleEnd + 4);
     if (!Text.isEmpty() && !Text.endsWith(QLatin1StringView("\r\n")))
         Text += QLatin1StringView("\r\n");
     return true;
@@ -127,10 +140,11 @@ void TDataManager::LoadFileNames() {
     // missing folder (or a file named Data) yields none.
     QDirIterator It(Folder, {QStringLiteral("*.txt")}, QDir::Files);
     QList<int> Indexes;
+    TTextBlocks Texts;
     while (It.hasNext()) {
         It.next();
         int Index = 0;
-        if (AcceptPageFile(Folder + It.fileName(), Index)) {
+        if (AcceptPageFile(Folder + It.fileName(), Texts, Index)) {
             FFileNames.append(Folder + It.fileName());
             Indexes.append(Index);
         }
@@ -152,10 +166,11 @@ void TDataManager::LoadFileNames() {
 // Only a regular file, judged on the opened file, is a page: a pipe would hang the start and a
 // device behind a link would fill the memory. A file too large to read is left alone, and
 // the user is told.
-bool TDataManager::AcceptPageFile(const QString& FileName, int& Index) {
+bool TDataManager::AcceptPageFile(const QString& FileName, TTextBlocks& Texts, int& Index) {
     TFileHead Head;
+    QString Content;
     try {
-        Head = ReadSmallFile(FileName);
+        Head = ReadSmallUtf16File(FileName, Texts, Content, IndexHeadSize);
     } catch (const EFileError&) {
         // Unreadable: still a page, so that reading its text reports the error instead of
         // the page silently going missing.
@@ -173,7 +188,7 @@ bool TDataManager::AcceptPageFile(const QString& FileName, int& Index) {
     // The page list that follows the scan takes the text from here instead of reading the
     // file again.
     FStamps.insert(FileName, {Head.Size, Head.ModifiedNs, Head.Inode});
-    FScanned.insert(FileName, DecodeTextFile(Head.Bytes));
+    FScanned.insert(FileName, Content.isNull() ? DecodeTextFile(Head.Bytes) : std::move(Content));
     return true;
 }
 
@@ -222,6 +237,27 @@ bool TDataManager::IndexFromHead(const QByteArray& Head, int& Index) {
 
 void TDataManager::SortByIndex(QStringList& FileNames, QList<int>& Indexes) {
     const qsizetype N = Indexes.size();
+    // Distinct indexes, as the store writes them, have one order only: sorted quickly. The
+    // exchange below decides where equal ones go, as it always has.
+    QList<qsizetype> Order(N);
+    std::iota(Order.begin(), Order.end(), 0);
+    std::sort(Order.begin(), Order.end(),
+              [&Indexes](qsizetype A, qsizetype B) { return Indexes.at(A) < Indexes.at(B); });
+    if (std::adjacent_find(Order.begin(), Order.end(), [&Indexes](qsizetype A, qsizetype B) {
+            return Indexes.at(A) == Indexes.at(B);
+        }) == Order.end()) {
+        QStringList SortedNames;
+        QList<int> SortedIndexes;
+        SortedNames.reserve(N);
+        SortedIndexes.reserve(N);
+        for (const qsizetype I : Order) {
+            SortedNames.append(FileNames.at(I));
+            SortedIndexes.append(Indexes.at(I));
+        }
+        FileNames = std::move(SortedNames);
+        Indexes = std::move(SortedIndexes);
+        return;
+    }
     for (qsizetype I = 0; I + 1 < N; ++I)
         for (qsizetype J = I + 1; J < N; ++J)
             if (Indexes.at(J) < Indexes.at(I)) {

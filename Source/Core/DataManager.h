@@ -36,6 +36,8 @@ enum TOutsideChange { ocNone, ocChanged, ocDeleted };
 // bytes are kept in Data/.originals (KeepOriginalCopy).
 //
 // Indexes out of range are ignored. Files that cannot be read or written raise EFileError.
+class TTextBlocks;
+
 class TDataManager {
 public:
     // Removes what crashes left of the store's own temporary files, scans Data and brings the
@@ -109,7 +111,7 @@ private:
     TPageItem ReadPageItem(int PageIndex) const;
     void NoteFile(const QString& FileName) const;
     void NoteAllFiles() const;
-    bool AcceptPageFile(const QString& FileName, int& Index);
+    bool AcceptPageFile(const QString& FileName, TTextBlocks& Texts, int& Index);
     static void RemoveLeftovers(const QString& Folder);
     void RenumberFiles();
     // Keeps the original of a file the store did not write before its first rewrite.

@@ -58,13 +58,13 @@ void TLayer::SetBorderWidth(int Value) {
     update();
 }
 
-void TLayer::SetLayerList(TLayerList* List) {
+void TLayer::SetLayerList(TLayerList* List, bool Activate) {
     if (List == FLayerList)
         return;
     if (FLayerList)
         FLayerList->Detach(this);
     if (List)
-        List->Attach(this);
+        List->Attach(this, Activate);
 }
 
 QWidget* TLayer::FirstChild() const {
@@ -235,12 +235,15 @@ QRect TLayerList::LayerRect() const {
     return Shrunk(rect(), FBorderWidth);
 }
 
-void TLayerList::Attach(TLayer* Layer) {
+void TLayerList::Attach(TLayer* Layer, bool Activate) {
     Layer->FLayerList = this;
     FLayers.append(Layer);
     if (Layer->parentWidget() != this)
         Layer->setParent(this);
-    SetActiveLayer(Layer);
+    if (Activate)
+        SetActiveLayer(Layer);
+    else
+        Layer->setGeometry(LayerRect());
 }
 
 void TLayerList::Detach(TLayer* Layer) {

@@ -22,8 +22,9 @@ public:
     void SetBorderWidth(int Value);
 
     TLayerList* LayerList() const { return FLayerList; }
-    // Attaches the layer to List (appended last, made active); nullptr detaches it.
-    void SetLayerList(TLayerList* List);
+    // Attaches the layer to List (appended last, made active unless Activate is false); nullptr
+    // detaches it.
+    void SetLayerList(TLayerList* List, bool Activate = true);
 
     // The first child widget (the page's editor in the program), nullptr when there is none.
     QWidget* FirstChild() const;
@@ -91,7 +92,7 @@ protected:
 private:
     friend class TLayer;
     QRect LayerRect() const;
-    void Attach(TLayer* Layer);
+    void Attach(TLayer* Layer, bool Activate);
     void Detach(TLayer* Layer);
     void MoveLayer(TLayer* Layer, int NewIndex);
     static void FocusFirstChild(TLayer* Layer);

@@ -25,12 +25,11 @@ namespace {
 
 constexpr int WatchStartDelayMs = 500;
 
-// A page's layer: its editor once built, and until then the text the store gave for it.
+// A page's layer, with its editor once that is built.
 class TPageLayer : public TLayer {
 public:
     using TLayer::TLayer;
     TPadMemo* Memo = nullptr;
-    QString PendingText;
 };
 
 TPageLayer* PageLayer(TLayer* Layer) {
@@ -63,7 +62,7 @@ void TMainPages::CreateTabSet(QWidget* Panel, QMenu* PopupMenu) {
 }
 
 int TMainPages::PageCount() const {
-    return FLayers->LayerCount();
+    return int(FPages.size());
 }
 
 int TMainPages::PageIndex() const {
@@ -78,21 +77,35 @@ TPadMemo* TMainPages::ActiveMemo() const {
 
 TPadMemo* TMainPages::PageMemo(int Index) {
     Q_ASSERT(Index >= 0 && Index < PageCount());
-    return EnsureMemo(FLayers->GetLayer(Index));
+    return EnsureMemo(Index);
 }
 
 TPadMemo* TMainPages::ExistingPageMemo(int Index) const {
-    return PageLayer(FLayers->GetLayer(Index))->Memo;
+    TLayer* Layer = FPages.at(Index).Layer;
+    return Layer ? PageLayer(Layer)->Memo : nullptr;
 }
 
-TPadMemo* TMainPages::EnsureMemo(TLayer* Layer) {
-    TPageLayer* Page = PageLayer(Layer);
+TLayer* TMainPages::EnsureLayer(int Index) {
+    TPage& Page = FPages[Index];
+    if (!Page.Layer) {
+        Page.Layer = new TPageLayer(FLayers);
+        // Also built for a page in the background: the page that is shown stays.
+        Page.Layer->SetLayerList(FLayers, false);
+    }
+    return Page.Layer;
+}
+
+void TMainPages::ActivateLayer(int Index) {
+    FLayers->SetActiveLayer(Index >= 0 && Index < PageCount() ? EnsureLayer(Index) : nullptr);
+}
+
+TPadMemo* TMainPages::EnsureMemo(int Index) {
+    TPageLayer* Page = PageLayer(EnsureLayer(Index));
     if (Page->Memo)
         return Page->Memo;
     auto* Memo = new TPadMemo(Page);
     Memo->SetMemoWordWrap(FWordWrap);
-    Memo->SetText(Page->PendingText);
-    Page->PendingText.clear();
+    Memo->SetText(std::exchange(FPages[Index].PendingText, QString()));
     Memo->SetModified(false);
     Memo->InitMargins();
     Memo->show();
@@ -114,17 +127,13 @@ void TMainPages::LoadPages() {
     QTimer::singleShot(WatchStartDelayMs, this, &TMainPages::CheckOutsideChanges);
 }
 
+// The page's layer waits until the page is first selected or used: a thousand pages at start
+// cost a thousand captions, not a thousand widgets.
 void TMainPages::AddPageView(const QString& PageTitle, const QString& PageText, bool Select) {
+    FPages.append({nullptr, PageText});
     FTabSet->Tabs().Add(PageTitle);
-    auto* Layer = new TPageLayer(FLayers);
-    Layer->PendingText = PageText;
-    // A new layer becomes the active one; a page added behind the user's back must not hide
-    // the page that is shown.
-    Layer->SetLayerList(FLayers);
     if (Select)
         SelectPage(FTabSet->Tabs().Count() - 1);
-    else if (FTabSet->TabIndex() >= 0)
-        FLayers->SetLayerIndex(FTabSet->TabIndex());
 }
 
 void TMainPages::CreatePage(const QString& PageTitle, const QString& PageText) {
@@ -162,8 +171,8 @@ QString TMainPages::PageTitle(int Index) const {
 }
 
 QString TMainPages::PageText(int Index) const {
-    const TPageLayer* Page = PageLayer(FLayers->GetLayer(Index));
-    return Page->Memo ? Page->Memo->Text() : Page->PendingText;
+    const TPadMemo* Memo = ExistingPageMemo(Index);
+    return Memo ? Memo->Text() : FPages.at(Index).PendingText;
 }
 
 void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText, bool Select) {
@@ -181,18 +190,18 @@ void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText
 void TMainPages::TabSetClick() {
     const int Index = FTabSet->TabIndex();
     if (Index < 0 || Index >= PageCount()) {
-        FLayers->SetLayerIndex(Index);
+        ActivateLayer(Index);
         return;
     }
     // No editor before the window is on the screen: building one loads the fonts, which a
     // program that starts hidden in the tray has no use for yet. WindowShown() builds it.
     if (!FWindow->isVisible()) {
-        FLayers->SetLayerIndex(Index);
+        ActivateLayer(Index);
         return;
     }
     // Built before its layer is activated, so that the activation focuses it.
-    TPadMemo* Memo = EnsureMemo(FLayers->GetLayer(Index));
-    FLayers->SetLayerIndex(Index);
+    TPadMemo* Memo = EnsureMemo(Index);
+    ActivateLayer(Index);
     Memo->InitMargins();
     // The layer may have been the active one already (a new page is active from the start):
     // the editor still gets the keyboard.
@@ -324,7 +333,7 @@ bool TMainPages::FormKeyDown(const QKeyEvent* Event) {
 void TMainPages::RemovePageView(int PageIndex) {
     if (PageIndex < 0 || PageIndex >= FTabSet->Tabs().Count())
         return;
-    delete FLayers->GetLayer(PageIndex);
+    delete FPages.takeAt(PageIndex).Layer;
     // Deleting the selected caption raises OnClick, which activates the page now selected.
     FTabSet->Tabs().Delete(PageIndex);
 }
@@ -400,7 +409,7 @@ void TMainPages::TabSetDblClick() {
 }
 
 void TMainPages::TabSetTabMoved(int OldTabIndex, int NewTabIndex) {
-    FLayers->GetLayer(OldTabIndex)->SetLayerIndex(NewTabIndex);
+    FPages.move(OldTabIndex, NewTabIndex);
     try {
         DataMgr->MovePage(OldTabIndex, NewTabIndex);
     } catch (const EException& E) {
@@ -464,8 +473,8 @@ void TMainPages::TakeOutsideVersion(int PageIndex) {
     const QString Title = FTabSet->Tabs()[PageIndex];
     if (Outside.PageTitle == Title && Outside.PageText == PageText(PageIndex))
         return;
-    TPageLayer* Page = PageLayer(FLayers->GetLayer(PageIndex));
-    if (Page->Memo && Page->Memo->Modified()) {
+    TPadMemo* Memo = ExistingPageMemo(PageIndex);
+    if (Memo && Memo->Modified()) {
         // Both versions stay: what the user is typing goes on into this page, the other
         // program's version becomes a page of its own.
         AddStoredPage(QStringLiteral("%1（外部修改）").arg(Outside.PageTitle), Outside.PageText,
@@ -474,14 +483,14 @@ void TMainPages::TakeOutsideVersion(int PageIndex) {
     }
     if (Outside.PageTitle != Title)
         FTabSet->Tabs().Put(PageIndex, Outside.PageTitle);
-    if (!Page->Memo) {
-        Page->PendingText = Outside.PageText;
+    if (!Memo) {
+        FPages[PageIndex].PendingText = Outside.PageText;
         return;
     }
-    const int Caret = Page->Memo->SelStart();
-    Page->Memo->SetText(Outside.PageText);
-    Page->Memo->SetModified(false);
-    Page->Memo->SetSelStart(qMin(Caret, Page->Memo->TextLength()));
+    const int Caret = Memo->SelStart();
+    Memo->SetText(Outside.PageText);
+    Memo->SetModified(false);
+    Memo->SetSelStart(qMin(Caret, Memo->TextLength()));
 }
 
 // The page stays in the window and goes back to the disk; when that fails it waits as an

@@ -2,6 +2,7 @@
 
 #include "DataManager.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -15,15 +16,15 @@ class TLayerList;
 class TPadMemo;
 class TPadTabSet;
 
-// The pages of the note window. Caption i of the tab strip, layer i of the layer list, the editor
-// on that layer and page i of the store are one page, and this class keeps the four in step: it
-// builds the pages at start, creates, deletes, renames, reorders and selects them, hands edited
-// text to the store, and handles the page keys.
+// The pages of the note window. Caption i of the tab strip, page i's layer in the layer list,
+// the editor on that layer and page i of the store are one page, and this class keeps the four
+// in step: it builds the pages at start, creates, deletes, renames, reorders and selects them,
+// hands edited text to the store, and handles the page keys.
 //
-// Editors are built when their page is first selected or used, so a start with hundreds of pages
-// costs one editor; until then the page's text waits on its layer. Selecting a page always goes
-// through ActivatePage, which builds the editor before its layer becomes the active one, so the
-// keyboard lands in the editor that is shown.
+// Layers and editors are built when their page is first selected or used, so a start with
+// hundreds of pages costs one of each; until then the page's text waits here. Selecting a page
+// always goes through TabSetClick, which builds the editor before its layer becomes the active
+// one, so the keyboard lands in the editor that is shown.
 class TMainPages : public QObject {
     Q_OBJECT
 public:
@@ -98,8 +99,16 @@ Q_SIGNALS:
     void PageModified();
 
 private:
+    // A page beside its caption: its layer, built when the page is first selected or used, and
+    // until its editor takes it, the text the store gave for it.
+    struct TPage {
+        TLayer* Layer = nullptr;
+        QString PendingText;
+    };
+
     QWidget* FWindow;
     TLayerList* FLayers;
+    QList<TPage> FPages;
     TPadTabSet* FTabSet = nullptr;
     bool FWordWrap = true;
     // A page that could not be saved is reported once, not on every tick of the save timer.
@@ -111,7 +120,10 @@ private:
     void CreateTabSet(QWidget* Panel, QMenu* PopupMenu);
     void AddPageView(const QString& PageTitle, const QString& PageText, bool Select = true);
     void AddDefaultPage();
-    TPadMemo* EnsureMemo(TLayer* Layer);
+    TLayer* EnsureLayer(int Index);
+    TPadMemo* EnsureMemo(int Index);
+    // Shows page Index's layer; none for an index outside the pages.
+    void ActivateLayer(int Index);
     // The editor of page Index if it has been built, else null.
     TPadMemo* ExistingPageMemo(int Index) const;
     void RemovePageView(int PageIndex);

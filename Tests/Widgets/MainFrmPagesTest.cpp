@@ -108,7 +108,8 @@ private Q_SLOTS:
         Open({"one", "二", "three"});
         QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"one", "二", "three"}));
         QCOMPARE(Form->PageMemo(1)->Text(), "text 1\r\n");
-        QCOMPARE(Form->LayerList->LayerIndex(), Tabs()->TabIndex());
+        QCOMPARE(Form->LayerList->ActiveLayer(),
+                 Form->PageMemo(Tabs()->TabIndex())->parentWidget());
     }
 
     // Started hidden ("/min"), the window builds no editor and measures no tab until it comes
@@ -294,7 +295,7 @@ private Q_SLOTS:
         Form->DeletePageAction->trigger();
         QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"a", "b"}));
         QCOMPARE(Tabs()->TabIndex(), 1);
-        QCOMPARE(Form->LayerList->LayerIndex(), 1);
+        QCOMPARE(Form->LayerList->ActiveLayer(), Form->PageMemo(1)->parentWidget());
         QCOMPARE(StoredTitles(), (QStringList{"a", "b"}));
         QCOMPARE(QDir(Trash).entryList(QDir::Files).size(), Trashed + 1);
     }

@@ -3,10 +3,12 @@
 #include "AppExceptions.h"
 
 #include <QFile>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,15 +41,14 @@ private:
     int FFd;
 };
 
-// Reads up to Max bytes; fewer only at the end of the file. Expected (the size fstat gave) is
-// what the buffer starts with, so a small file costs no more than its size.
-QByteArray ReadUpTo(int Fd, qint64 Max, qint64 Expected, const QString& FileName) {
-    QByteArray Bytes(qMin(Max, Expected + 1), Qt::Uninitialized);
-    qint64 Done = 0;
-    while (Done < Max) {
-        if (Done == Bytes.size())
-            Bytes.resize(qMin(Max, Bytes.size() * 2 + 4096));
-        const ssize_t Got = ::read(Fd, Bytes.data() + Done, size_t(Bytes.size() - Done));
+// Reads into Buffer, after the Done bytes already there, until it is full or the file ends.
+// A short read that brings the count to Expected (the size fstat gave) is the end, so a file
+// that did not change takes one call; after any other short read the next call tells.
+qint64 ReadInto(int Fd, char* Buffer, qint64 Capacity, qint64 Done, qint64 Expected,
+                const QString& FileName) {
+    while (Done < Capacity) {
+        const qint64 Asked = Capacity - Done;
+        const ssize_t Got = ::read(Fd, Buffer + Done, size_t(Asked));
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0)
@@ -55,29 +56,59 @@ QByteArray ReadUpTo(int Fd, qint64 Max, qint64 Expected, const QString& FileName
         if (Got == 0)
             break;
         Done += Got;
+        if (Got < Asked && Done == Expected)
+            break;
+    }
+    return Done;
+}
+
+// Reads up to Max bytes; fewer only at the end of the file. Expected (the size fstat gave) is
+// what the buffer starts with, so a small file costs no more than its size.
+QByteArray ReadUpTo(int Fd, qint64 Max, qint64 Expected, const QString& FileName) {
+    QByteArray Bytes(qMin(Max, Expected + 1), Qt::Uninitialized);
+    qint64 Done = 0;
+    for (;;) {
+        Done = ReadInto(Fd, Bytes.data(), Bytes.size(), Done, Expected, FileName);
+        if (Done < Bytes.size() || Done >= Max)
+            break;
+        Bytes.resize(qMin(Max, Bytes.size() * 2 + 4096));
     }
     Bytes.truncate(Done);
     return Bytes;
 }
 
-} // namespace
+// What the open file is: its kind, and size and stamp for a regular file.
+TFileHead HeadOfOpened(int Fd, const QString& FileName) {
+    struct stat Info;
+    if (::fstat(Fd, &Info) != 0)
+        RaiseErrno("Cannot open file", FileName);
+    TFileHead Head;
+    Head.Regular = S_ISREG(Info.st_mode);
+    if (Head.Regular) {
+        Head.Size = Info.st_size;
+        Head.ModifiedNs = qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec;
+        Head.Inode = quint64(Info.st_ino);
+    }
+    return Head;
+}
 
-namespace {
+// Bytes that are UTF-16 little-endian text with its mark, and can be taken as they are.
+bool IsPlainUtf16Le(const char* Bytes, qint64 Size) {
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian && Size >= 2 && Size % 2 == 0 &&
+           Bytes[0] == '\xFF' && Bytes[1] == '\xFE';
+}
+
+constexpr qsizetype BlockUnits = 512 * 1024;       // a megabyte
+constexpr qsizetype OwnBlockFrom = BlockUnits / 4; // a text this long gets a block of its own
+constexpr qsizetype ResidentStep = 32 * 1024;      // units made resident at least at a time
 
 // Opens FileName and reads the beginning of a regular file: MaxBytes of it, or all of it when
 // it is at most WholeUpTo bytes long and nothing otherwise.
 TFileHead ReadHead(const QString& FileName, qint64 MaxBytes, qint64 WholeUpTo) {
     const TReadFd File(FileName);
-    struct stat Info;
-    if (::fstat(File.Fd(), &Info) != 0)
-        RaiseErrno("Cannot open file", FileName);
-    TFileHead Head;
-    Head.Regular = S_ISREG(Info.st_mode);
+    TFileHead Head = HeadOfOpened(File.Fd(), FileName);
     if (!Head.Regular)
         return Head;
-    Head.Size = Info.st_size;
-    Head.ModifiedNs = qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec;
-    Head.Inode = quint64(Info.st_ino);
     if (WholeUpTo < 0) {
         Head.Bytes = ReadUpTo(File.Fd(), MaxBytes, Head.Size, FileName);
         return Head;
@@ -119,4 +150,87 @@ QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize) {
         RaiseReadError("Cannot read file", FileName,
                        QStringLiteral("It is larger than %1 MB.").arg(MaxSize / (1024 * 1024)));
     return Bytes;
+}
+
+TFileHead ReadSmallUtf16File(const QString& FileName, TTextBlocks& Blocks, QString& Text,
+                             qint64 HeadBytes, qint64 MaxSize) {
+    Text = QString();
+    const TReadFd File(FileName);
+    TFileHead Head = HeadOfOpened(File.Fd(), FileName);
+    if (!Head.Regular || Head.Size > MaxSize)
+        return Head;
+    // The whole file, one byte more to tell a file that grew, and the terminating 0.
+    const qint64 Room = Head.Size + 1;
+    char16_t* Units = Blocks.Reserve(qsizetype(Room / 2 + 2));
+    auto* Buffer = reinterpret_cast<char*>(Units);
+    const qint64 Done = ReadInto(File.Fd(), Buffer, Room, 0, Head.Size, FileName);
+    if (Done <= Head.Size && IsPlainUtf16Le(Buffer, Done)) {
+        Head.Bytes = QByteArray(Buffer, qMin(Done, HeadBytes));
+        Text = Blocks.Take(Units + 1, qsizetype(Done / 2 - 1));
+        return Head;
+    }
+    // Another form, or a file that grew while it was read: its bytes as they are.
+    Head.Bytes = QByteArray(Buffer, Done);
+    if (Done > Head.Size) {
+        Head.Bytes += ReadUpTo(File.Fd(), MaxSize + 1 - Done, 0, FileName);
+        if (Head.Bytes.size() > MaxSize) {
+            Head.Size = Head.Bytes.size();
+            Head.Bytes.clear();
+        }
+    }
+    return Head;
+}
+
+char16_t* TTextBlocks::Reserve(qsizetype Units) {
+    const bool Long = Units > OwnBlockFrom;
+    TBlock& Block = Long ? FOwn : FShared;
+    if (Block.Size - Block.Used < Units)
+        NewBlock(Block, Long ? Units : BlockUnits);
+    MakeResident(Block, Block.Used + Units);
+    FLast = &Block;
+    return Block.Base + Block.Used;
+}
+
+QString TTextBlocks::Take(char16_t* Begin, qsizetype Units) {
+    Q_ASSERT(FLast && Begin >= FLast->Base && Begin + Units < FLast->Base + FLast->Size + 1);
+    TBlock& Block = *FLast;
+    Begin[Units] = 0;
+    Block.Used = (Begin - Block.Base) + Units + 1;
+    QString::DataPointer& Shared = Block.Memory.data_ptr();
+    Shared.ref();
+    return QString(QString::DataPointer(Shared.d_ptr(), Begin, Units));
+}
+
+void TTextBlocks::NewBlock(TBlock& Block, qsizetype Units) {
+    Block = TBlock();
+    Block.Memory = QString(Units, Qt::Uninitialized);
+    Block.Base = Block.Memory.data_ptr().data();
+    Block.Size = Units;
+}
+
+// The advice asks the kernel for the pages at once (Linux 5.14 and later); without it every
+// page comes as it is first written, as usual.
+void TTextBlocks::MakeResident(TBlock& Block, qsizetype UpTo) {
+    if (UpTo <= Block.Resident)
+        return;
+    Block.Resident = qMin(Block.Size, qMax(UpTo, Block.Resident + ResidentStep));
+#ifdef MADV_POPULATE_WRITE
+    // Whole pages of the block only.
+    const auto Page = quintptr(getpagesize());
+    const quintptr From = qMax(Block.ResidentEnd, (quintptr(Block.Base) + Page - 1) & ~(Page - 1));
+    const quintptr To = quintptr(Block.Base + Block.Resident) & ~(Page - 1);
+    if (To > From) {
+        ::madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
+        Block.ResidentEnd = To;
+    }
+#endif
+}
+
+QString SharedTail(QString Text, qsizetype From) {
+    Q_ASSERT(From >= 0 && From <= Text.size());
+    QString::DataPointer& Data = Text.data_ptr();
+    if (!Data.isMutable())
+        return Text.sliced(From);
+    Data.ref();
+    return QString(QString::DataPointer(Data.d_ptr(), Data.data() + From, Data.size - From));
 }

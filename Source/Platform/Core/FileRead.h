@@ -28,3 +28,41 @@ TFileHead ReadSmallFile(const QString& FileName, qint64 MaxSize = MaxTextFileSiz
 // The whole of a regular file of at most MaxSize bytes. Throws EFileError, naming the file and
 // the reason, for anything else: missing, unreadable, not a regular file, too large.
 QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize = MaxTextFileSize);
+
+// Memory for the texts of many files read in a row, as the start reads every page. Each text is
+// a string of its own that shares a large block with others, so a thousand pages cost a few
+// allocations, and a block is made resident in large steps: a fresh page of memory faulted in
+// on its first write costs more than reading a page of text. Changing a text copies it out, as
+// with any shared string; a block goes when the last text in it does.
+class TTextBlocks {
+public:
+    // Room for Units code units, valid until the next call.
+    char16_t* Reserve(qsizetype Units);
+    // The Units code units written at Begin, within the last reservation, as a string that
+    // shares the block. The unit after them becomes its terminating 0.
+    QString Take(char16_t* Begin, qsizetype Units);
+
+private:
+    struct TBlock {
+        QString Memory;
+        char16_t* Base = nullptr;
+        qsizetype Size = 0, Used = 0, Resident = 0;
+        quintptr ResidentEnd = 0;
+    };
+    static void NewBlock(TBlock& Block, qsizetype Units);
+    static void MakeResident(TBlock& Block, qsizetype UpTo);
+
+    TBlock FShared; // the texts of ordinary files, one after the other
+    TBlock FOwn;    // the text of a long file, alone
+    TBlock* FLast = nullptr;
+};
+
+// ReadSmallFile for a file that is most likely UTF-16 little-endian text with its mark, as the
+// page files are. The text of such a file, without the mark, is read straight into Blocks and
+// comes back in Text, and Head.Bytes holds only its first HeadBytes bytes. Any other file
+// comes back as from ReadSmallFile, and Text is null.
+TFileHead ReadSmallUtf16File(const QString& FileName, TTextBlocks& Blocks, QString& Text,
+                             qint64 HeadBytes, qint64 MaxSize = MaxTextFileSize);
+
+// The part of Text from From on, sharing Text's memory instead of copying it.
+QString SharedTail(QString Text, qsizetype From);
