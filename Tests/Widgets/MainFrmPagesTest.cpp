@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -339,21 +340,51 @@ private Q_SLOTS:
         QCOMPARE(Tabs()->Tabs()[1], "新标题");
     }
 
+    void DragTab(int From, int To) {
+        const QPoint Start = Tabs()->ItemRect(From).center();
+        const QPoint End = Tabs()->ItemRect(To).center();
+        QTest::mousePress(Tabs(), Qt::LeftButton, {}, Start);
+        for (int Step = 1; Step <= 10; ++Step)
+            QTest::mouseMove(Tabs(), Start + (End - Start) * Step / 10);
+        QTest::mouseRelease(Tabs(), Qt::LeftButton, {}, End);
+    }
+
     void DraggingATabMovesLayerAndStoredPage() {
         Open({"p0", "p1", "p2"});
         Tabs()->SetTabIndex(0);
         TPadMemo* Dragged = Form->PageMemo(0);
-        const QPoint From = Tabs()->ItemRect(0).center();
-        const QPoint To = Tabs()->ItemRect(2).center();
-        QTest::mousePress(Tabs(), Qt::LeftButton, {}, From);
-        for (int Step = 1; Step <= 10; ++Step)
-            QTest::mouseMove(Tabs(), From + (To - From) * Step / 10);
-        QTest::mouseRelease(Tabs(), Qt::LeftButton, {}, To);
+        DragTab(0, 2);
         QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"p1", "p2", "p0"}));
         QCOMPARE(StoredTitles(), (QStringList{"p1", "p2", "p0"}));
         QCOMPARE(Form->PageMemo(2), Dragged);
         QCOMPARE(Tabs()->TabIndex(), 2);
         QCOMPARE(Form->ActiveMemo(), Dragged);
+    }
+
+    // Pages never shown yet have no editor: moved about, each still opens with its own text,
+    // and what is typed there goes into its own file.
+    void PagesNeverShownKeepTheirTextWhenMoved() {
+        Open({"p0", "p1", "p2", "p3"});
+        const QStringList Files = PageFiles(Path());
+        DragTab(1, 3);
+        DragTab(0, 2);
+        const QStringList Order{"p2", "p3", "p0", "p1"};
+        QCOMPARE(Tabs()->Tabs().Strings(), Order);
+        QCOMPARE(StoredTitles(), Order);
+        for (int I = 0; I < Order.size(); ++I) {
+            Tabs()->SetTabIndex(I);
+            QCOMPARE(Form->ActiveMemo()->Text(), "text " + Order[I].mid(1) + "\r\n");
+        }
+        Tabs()->SetTabIndex(3);
+        Form->ActiveMemo()->moveCursor(QTextCursor::End);
+        TypeText(Form->ActiveMemo(), "新");
+        const auto IsP1 = [this](const QString& Name) {
+            return ReadPage(Path() + "Data/" + Name).contains("\r\np1\r\n");
+        };
+        const auto P1 = std::find_if(Files.begin(), Files.end(), IsP1);
+        QVERIFY(P1 != Files.end());
+        QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + "Data/" + *P1),
+                                  QStringLiteral("3\r\np1\r\n\r\ntext 1\r\n新\r\n"), 2500);
     }
 
     void ShortcutsReachTheirCommands_data() {
