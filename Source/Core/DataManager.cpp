@@ -134,18 +134,21 @@ void TDataManager::LoadFileNames() {
     FOwnFiles.clear();
     FScanNotices.clear();
     const QString Folder = DataFolder();
-    RemoveLeftovers(Folder);
-    // Without QDir::Hidden, hidden files are left out (the copies in .originals too); each
-    // remaining name is then judged on the file it opens. The order is the file system's; a
-    // missing folder (or a file named Data) yields none.
-    QDirIterator It(Folder, {QStringLiteral("*.txt")}, QDir::Files);
+    // One look at the folder: leftovers of interrupted writes go, and every "*.txt" is judged
+    // on the file it opens. Without QDir::Hidden, hidden files are left out (the copies in
+    // .originals too). The order is the file system's; a missing folder (or a file named Data)
+    // yields none.
+    QDirIterator It(Folder, QDir::Files);
     QList<int> Indexes;
     TTextBlocks Texts;
     while (It.hasNext()) {
         It.next();
+        const QString Name = It.fileName();
+        if (RemoveLeftover(It) || !Name.endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive))
+            continue;
         int Index = 0;
-        if (AcceptPageFile(Folder + It.fileName(), Texts, Index)) {
-            FFileNames.append(Folder + It.fileName());
+        if (AcceptPageFile(Folder + Name, Texts, Index)) {
+            FFileNames.append(Folder + Name);
             Indexes.append(Index);
         }
     }
@@ -195,25 +198,22 @@ bool TDataManager::AcceptPageFile(const QString& FileName, TTextBlocks& Texts, i
 // A crash between writing a temporary file and renaming it over its page leaves the temporary
 // file behind: whole copies of pages, deleted ones included, that pile up. Only names of the
 // store's own pattern ("page.txt" + ".XXXXXX") holding what the store writes (UTF-16 with the
-// mark, or nothing yet) are removed; anything else in the folder is the user's.
-void TDataManager::RemoveLeftovers(const QString& Folder) {
-    QDirIterator It(Folder, QDir::Files);
-    while (It.hasNext()) {
-        It.next();
-        QString Target;
-        // The name first: looking at the file itself costs a call for every page.
-        if (!IsAtomicTempName(It.fileName(), &Target) ||
-            !Target.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ||
-            It.fileInfo().isSymLink())
-            continue;
-        try {
-            const TFileHead Head = ReadFileHead(It.filePath(), 2);
-            if (Head.Regular && (Head.Size == 0 || Head.Bytes.startsWith("\xFF\xFE")))
-                QFile::remove(It.filePath());
-        } catch (const EFileError&) {
-            // Gone already, or not ours to read: left as it is.
-        }
+// mark, or nothing yet) are removed; anything else in the folder is the user's. True for a name
+// of that pattern, which is never a page.
+bool TDataManager::RemoveLeftover(const QDirIterator& It) {
+    QString Target;
+    // The name first: looking at the file itself costs a call for every page.
+    if (!IsAtomicTempName(It.fileName(), &Target) ||
+        !Target.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) || It.fileInfo().isSymLink())
+        return false;
+    try {
+        const TFileHead Head = ReadFileHead(It.filePath(), 2);
+        if (Head.Regular && (Head.Size == 0 || Head.Bytes.startsWith("\xFF\xFE")))
+            QFile::remove(It.filePath());
+    } catch (const EFileError&) {
+        // Gone already, or not ours to read: left as it is.
     }
+    return true;
 }
 
 bool TDataManager::ReadFileIndex(const QString& FileName, int& Index) {

@@ -36,6 +36,7 @@ enum TOutsideChange { ocNone, ocChanged, ocDeleted };
 // bytes are kept in Data/.originals (KeepOriginalCopy).
 //
 // Indexes out of range are ignored. Files that cannot be read or written raise EFileError.
+class QDirIterator;
 class TTextBlocks;
 
 class TDataManager {
@@ -112,7 +113,7 @@ private:
     void NoteFile(const QString& FileName) const;
     void NoteAllFiles() const;
     bool AcceptPageFile(const QString& FileName, TTextBlocks& Texts, int& Index);
-    static void RemoveLeftovers(const QString& Folder);
+    static bool RemoveLeftover(const QDirIterator& It);
     void RenumberFiles();
     // Keeps the original of a file the store did not write before its first rewrite.
     void KeepOriginal(const QString& FileName, const QByteArray& Bytes, const QString& Content);
