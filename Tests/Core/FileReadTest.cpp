@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -60,14 +61,14 @@ TEST(FileRead, TextsInSharedBlocksReadAsDecodedAndChangeAlone) {
     for (int I = 0; I < 150; ++I)
         Cases.append({Utf16Le(Repeated(QStringLiteral("%1 页 page\r\n").arg(I), 5000 + I)), true});
 
-    TTextBlocks Blocks;
+    auto Blocks = std::make_unique<TTextBlocks>();
     QList<QString> Texts;
     for (qsizetype I = 0; I < Cases.size(); ++I) {
         SCOPED_TRACE(I);
         const QString Name = Folder.filePath(QStringLiteral("%1.txt").arg(I));
         Write(Name, Cases[I].Bytes);
         QString Text;
-        const TFileHead Head = ReadSmallUtf16File(Name, Blocks, Text, 16);
+        const TFileHead Head = ReadSmallUtf16File(Name, *Blocks, Text, 16);
         EXPECT_TRUE(Head.Regular);
         EXPECT_EQ(Head.Size, Cases[I].Bytes.size());
         EXPECT_EQ(!Text.isNull(), Cases[I].StraightIn);
@@ -94,7 +95,7 @@ TEST(FileRead, TextsInSharedBlocksReadAsDecodedAndChangeAlone) {
     // A text outlives the reader that made it.
     const QString Last = Texts.last();
     Texts.clear();
-    Blocks = TTextBlocks();
+    Blocks.reset();
     EXPECT_EQ(Last, DecodeTextFile(Cases.last().Bytes));
 }
 

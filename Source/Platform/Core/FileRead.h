@@ -36,6 +36,10 @@ QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize = MaxTextFile
 // with any shared string; a block goes when the last text in it does.
 class TTextBlocks {
 public:
+    TTextBlocks() = default;
+    TTextBlocks(const TTextBlocks&) = delete;
+    TTextBlocks& operator=(const TTextBlocks&) = delete;
+
     // Room for Units code units, valid until the next call.
     char16_t* Reserve(qsizetype Units);
     // The Units code units written at Begin, within the last reservation, as a string that
