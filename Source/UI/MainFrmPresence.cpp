@@ -18,16 +18,9 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <utility>
-
-namespace {
-
-constexpr int TrayIconLatestMs = 1000;
-
-} // namespace
 
 TMainPresence::TMainPresence(QMainWindow* Window, TMainPages* Pages, QAction* ExitAction,
                              QAction* StayOnTopAction)
@@ -62,30 +55,8 @@ void TMainPresence::CreateTray() {
     FWindow->setWindowIcon(Icon);
     FTrayIcon->setToolTip(QStringLiteral("Notelark"));
     FTrayIcon->setContextMenu(FTrayPopupMenu);
+    FTrayIcon->show();
     connect(FTrayIcon, &QSystemTrayIcon::activated, this, &TMainPresence::TrayIconActivated);
-    // Showing the icon asks the session's message bus whether a tray host is there: a round
-    // trip at best, and where the session has no bus yet, the wait while one is started. A
-    // window that comes up at start is painted first (WindowShown); a hidden start shows the
-    // icon as soon as the program runs.
-    QTimer::singleShot(0, this, [this] {
-        if (!FWindow->isVisible())
-            ShowTrayIcon();
-    });
-}
-
-void TMainPresence::ShowTrayIcon() {
-    if (!FTrayIcon->isVisible())
-        FTrayIcon->show();
-}
-
-bool TMainPresence::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() == QEvent::Expose && Watched == FWindow->windowHandle() &&
-        FWindow->windowHandle()->isExposed()) {
-        Watched->removeEventFilter(this);
-        // The window paints itself on this event; the icon follows once that is done.
-        QTimer::singleShot(0, this, &TMainPresence::ShowTrayIcon);
-    }
-    return QObject::eventFilter(Watched, Event);
 }
 
 void TMainPresence::CreateHotKey() {
@@ -120,7 +91,6 @@ void TMainPresence::ShowMainForm() {
 void TMainPresence::HideMainForm() {
     // Minimising below reports a change of state, which must not hide the window once more.
     const QScopedValueRollback Hiding(FHiding, true);
-    ShowTrayIcon();
     SaveWindowBounds();
     if (HiddenWindowReachable()) {
         FWindow->hide();
@@ -349,11 +319,6 @@ void TMainPresence::StayOnTopActionExecute() {
 void TMainPresence::WindowShown() {
     UpdateTrayMenu();
     WatchScreen();
-    if (!FTrayIcon->isVisible() && FWindow->windowHandle()) {
-        FWindow->windowHandle()->installEventFilter(this);
-        // A window the desktop never exposes (on another workspace) still gets its icon.
-        QTimer::singleShot(TrayIconLatestMs, this, &TMainPresence::ShowTrayIcon);
-    }
 }
 
 void TMainPresence::WindowStateChanged(QEvent* Event) {

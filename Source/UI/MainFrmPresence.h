@@ -56,11 +56,6 @@ public:
     // The close button: hides the window or ends the program by the MinOnClose setting.
     void WindowClosing(QCloseEvent* Event);
     void UpdateTrayMenu();
-    // Shows the tray icon, if it is not shown yet (it comes once the window is painted).
-    void ShowTrayIcon();
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QMainWindow* FWindow;
