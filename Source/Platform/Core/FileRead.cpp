@@ -102,36 +102,14 @@ constexpr qsizetype BlockUnits = 512 * 1024;       // a megabyte
 constexpr qsizetype OwnBlockFrom = BlockUnits / 4; // a text this long gets a block of its own
 constexpr qsizetype ResidentStep = 32 * 1024;      // units made resident at least at a time
 
-// Opens FileName and reads the beginning of a regular file: MaxBytes of it, or all of it when
-// it is at most WholeUpTo bytes long and nothing otherwise.
-TFileHead ReadHead(const QString& FileName, qint64 MaxBytes, qint64 WholeUpTo) {
-    const TReadFd File(FileName);
-    TFileHead Head = HeadOfOpened(File.Fd(), FileName);
-    if (!Head.Regular)
-        return Head;
-    if (WholeUpTo < 0) {
-        Head.Bytes = ReadUpTo(File.Fd(), MaxBytes, Head.Size, FileName);
-        return Head;
-    }
-    if (Head.Size > WholeUpTo)
-        return Head;
-    // One byte more than the limit tells a file that grew since fstat.
-    Head.Bytes = ReadUpTo(File.Fd(), WholeUpTo + 1, Head.Size, FileName);
-    if (Head.Bytes.size() > WholeUpTo) {
-        Head.Size = Head.Bytes.size();
-        Head.Bytes.clear();
-    }
-    return Head;
-}
-
 } // namespace
 
 TFileHead ReadFileHead(const QString& FileName, qint64 MaxBytes) {
-    return ReadHead(FileName, MaxBytes, -1);
-}
-
-TFileHead ReadSmallFile(const QString& FileName, qint64 MaxSize) {
-    return ReadHead(FileName, 0, MaxSize);
+    const TReadFd File(FileName);
+    TFileHead Head = HeadOfOpened(File.Fd(), FileName);
+    if (Head.Regular)
+        Head.Bytes = ReadUpTo(File.Fd(), MaxBytes, Head.Size, FileName);
+    return Head;
 }
 
 QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize) {

@@ -22,9 +22,6 @@ struct TFileHead {
 // What FileName opens to, with at most MaxBytes of its beginning. Throws EFileError when it
 // cannot be opened (missing included).
 TFileHead ReadFileHead(const QString& FileName, qint64 MaxBytes);
-// The same with all of a regular file of at most MaxSize bytes (Bytes stays empty for a larger
-// one): one opening where a look at the beginning would be followed by reading the whole.
-TFileHead ReadSmallFile(const QString& FileName, qint64 MaxSize = MaxTextFileSize);
 // The whole of a regular file of at most MaxSize bytes. Throws EFileError, naming the file and
 // the reason, for anything else: missing, unreadable, not a regular file, too large.
 QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize = MaxTextFileSize);
@@ -63,8 +60,10 @@ private:
 
 // ReadSmallFile for a file that is most likely UTF-16 little-endian text with its mark, as the
 // page files are. The text of such a file, without the mark, is read straight into Blocks and
-// comes back in Text, and Head.Bytes holds only its first HeadBytes bytes. Any other file
-// comes back as from ReadSmallFile, and Text is null.
+// comes back in Text, and Head.Bytes holds only its first HeadBytes bytes. Any other regular
+// file of at most MaxSize bytes comes back whole in Head.Bytes, and Text is null; for a larger
+// one (also one that grew past MaxSize while it was read) Bytes stays empty. One opening where
+// a look at the beginning would be followed by reading the whole.
 TFileHead ReadSmallUtf16File(const QString& FileName, TTextBlocks& Blocks, QString& Text,
                              qint64 HeadBytes, qint64 MaxSize = MaxTextFileSize);
 
