@@ -21,10 +21,17 @@ fi
 export DISPLAY=":$(head -n1 "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# Ready once it announces what it supports; on a machine busy with other tests that can take
+# seconds, and a test run without it would fail in ways that point elsewhere.
+wm_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; }
+for _ in $(seq 400); do
+    wm_ready && break
     sleep 0.05
 done
+if ! wm_ready; then
+    echo "openbox did not start"; cat "$work/openbox.log"
+    kill "$wm_pid" "$xvfb_pid" 2>/dev/null; exit 1
+fi
 # The X server is the only display: a Wayland session around the tests must not take over.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export E2E_WORK="$work"
