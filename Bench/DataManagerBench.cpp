@@ -1,4 +1,5 @@
-// The page store with 1,000 pages of 4,096 characters: start-up (scan and page list), saving a
+// The page store with 1,000 pages of 4,096 characters: start-up (scan and page list, or scan
+// and titles with the texts read later), saving a
 // page of one million characters, and the two operations that rewrite every page file.
 // Run from a Release build: DataManagerBench --benchmark_repetitions=5
 
@@ -46,6 +47,27 @@ void BM_ScanAndPageList(benchmark::State& State) {
     }
 }
 
+// What a start costs the store's thread: the scan, every title and the shown page's text; and
+// the texts of the other pages, read once the window is up.
+void BM_ScanAndStartPages(benchmark::State& State) {
+    for (auto _ : State) {
+        TDataManager Store;
+        TPageItems Items;
+        Store.GetStartPages(Items, 0);
+        benchmark::DoNotOptimize(Items.data());
+        if (Items.size() != PageCount)
+            State.SkipWithError("wrong page count");
+    }
+}
+
+void BM_ReadTextsLater(benchmark::State& State) {
+    TDataManager Store;
+    for (auto _ : State) {
+        TDataManager::TPageFiles Files = TDataManager::ReadPageFiles(Store.FileNames());
+        benchmark::DoNotOptimize(Files.data());
+    }
+}
+
 void BM_UpdateOneMillionCharacters(benchmark::State& State) {
     TDataManager Store;
     const QString Big = Text(1 << 20);
@@ -82,6 +104,8 @@ void BM_RewriteEveryFileOneByOne(benchmark::State& State) {
 }
 
 BENCHMARK(BM_ScanAndPageList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanAndStartPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextsLater)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateOneMillionCharacters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveFirstPageToLast)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,8 @@ namespace {
 constexpr qsizetype RenumberBatchSize = 64;
 // The scan orders the pages by what the first bytes of each file say.
 constexpr qint64 IndexHeadSize = 16;
+// ... and takes their titles from a little more: a file this short is read whole at once.
+constexpr qint64 PageHeadSize = 512;
 
 QString DataFolder() {
     return GetAppSubPath(QStringLiteral("Data"));
@@ -140,14 +142,13 @@ void TDataManager::LoadFileNames() {
     // yields none.
     QDirIterator It(Folder, QDir::Files);
     QList<int> Indexes;
-    TTextBlocks Texts;
     while (It.hasNext()) {
         It.next();
         const QString Name = It.fileName();
         if (RemoveLeftover(It) || !Name.endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive))
             continue;
         int Index = 0;
-        if (AcceptPageFile(Folder + Name, Texts, Index)) {
+        if (AcceptPageFile(Folder + Name, Index)) {
             FFileNames.append(Folder + Name);
             Indexes.append(Index);
         }
@@ -168,12 +169,11 @@ void TDataManager::LoadFileNames() {
 
 // Only a regular file, judged on the opened file, is a page: a pipe would hang the start and a
 // device behind a link would fill the memory. A file too large to read is left alone, and
-// the user is told.
-bool TDataManager::AcceptPageFile(const QString& FileName, TTextBlocks& Texts, int& Index) {
+// the user is told. Only the first bytes are read here: the position and the title.
+bool TDataManager::AcceptPageFile(const QString& FileName, int& Index) {
     TFileHead Head;
-    QString Content;
     try {
-        Head = ReadSmallUtf16File(FileName, Texts, Content, IndexHeadSize);
+        Head = ReadFileHead(FileName, PageHeadSize);
     } catch (const EFileError&) {
         // Unreadable: still a page, so that reading its text reports the error instead of
         // the page silently going missing.
@@ -188,10 +188,13 @@ bool TDataManager::AcceptPageFile(const QString& FileName, TTextBlocks& Texts, i
         return false;
     }
     IndexFromHead(Head.Bytes.first(qMin(IndexHeadSize, Head.Bytes.size())), Index);
-    // The page list that follows the scan takes the text from here instead of reading the
-    // file again.
-    FStamps.insert(FileName, {Head.Size, Head.ModifiedNs, Head.Inode});
-    FScanned.insert(FileName, Content.isNull() ? DecodeTextFile(Head.Bytes) : std::move(Content));
+    const TFileStamp Stamp{Head.Size, Head.ModifiedNs, Head.Inode};
+    FStamps.insert(FileName, Stamp);
+    QString Title;
+    if (Head.Bytes.size() == Head.Size)
+        FScanned.insert(FileName, {FileName, Stamp, DecodeTextFile(Head.Bytes), true});
+    else if (TitleFromHead(Head.Bytes, Title))
+        FHeadTitles.insert(FileName, Title);
     return true;
 }
 
@@ -213,6 +216,22 @@ bool TDataManager::RemoveLeftover(const QDirIterator& It) {
     } catch (const EFileError&) {
         // Gone already, or not ours to read: left as it is.
     }
+    return true;
+}
+
+bool TDataManager::TitleFromHead(const QByteArray& Head, QString& Title) {
+    if (!Head.startsWith("\xFF\xFE"))
+        return false;
+    const QString Text = DecodeTextFile(QByteArrayView(Head).first(Head.size() & ~qsizetype(1)));
+    const QLatin1StringView CrLf("\r\n");
+    const qsizetype IndexEnd = Text.indexOf(CrLf);
+    const qsizetype TitleEnd = IndexEnd < 0 ? -1 : Text.indexOf(CrLf, IndexEnd + 2);
+    // A third line must follow, and no lone CR or LF may split the first two elsewhere.
+    if (TitleEnd < 0 || TitleEnd + 2 >= Text.size() || Text.first(TitleEnd).count(u'\r') != 1 ||
+        Text.first(TitleEnd).count(u'\n') != 1)
+        return false;
+    Title = IsIntStr(Text.first(IndexEnd)) ? Text.sliced(IndexEnd + 2, TitleEnd - IndexEnd - 2)
+                                           : QString();
     return true;
 }
 
@@ -381,7 +400,8 @@ TPageItem TDataManager::ReadPageItem(int PageIndex) const {
     const QString& FileName = FFileNames.at(PageIndex);
     QString Content;
     if (const auto Scanned = FScanned.find(FileName); Scanned != FScanned.end()) {
-        Content = std::move(*Scanned);
+        FStamps.insert(FileName, Scanned->Stamp);
+        Content = std::move(Scanned->Content);
         FScanned.erase(Scanned);
     } else {
         NoteFile(FileName);
@@ -402,6 +422,64 @@ void TDataManager::GetPageList(TPageItems& List) const {
     for (qsizetype I = 0; I < FFileNames.size(); ++I)
         Items.append(ReadPageItem(int(I)));
     List = std::move(Items);
+}
+
+void TDataManager::GetStartPages(TPageItems& List, int ShownIndex) {
+    if (!IsValidIndex(ShownIndex))
+        ShownIndex = 0;
+    // Files whose head told no title are read whole now, as is the page to be shown.
+    const auto TextNeeded = [this, ShownIndex](qsizetype I) {
+        const QString& FileName = FFileNames.at(I);
+        return FScanned.contains(FileName) || I == ShownIndex || !FHeadTitles.contains(FileName);
+    };
+    QStringList ToRead;
+    for (qsizetype I = 0; I < FFileNames.size(); ++I)
+        if (TextNeeded(I) && !FScanned.contains(FFileNames.at(I)))
+            ToRead.append(FFileNames.at(I));
+    AddPageFiles(ReadPageFiles(ToRead));
+    TPageItems Items;
+    Items.reserve(FFileNames.size());
+    for (qsizetype I = 0; I < FFileNames.size(); ++I) {
+        const QString& FileName = FFileNames.at(I);
+        if (TextNeeded(I))
+            Items.append(ReadPageItem(int(I)));
+        else
+            Items.append({int(I), FileName, FHeadTitles.value(FileName), QString(), false});
+    }
+    FHeadTitles.clear();
+    List = std::move(Items);
+}
+
+TDataManager::TPageFile TDataManager::ReadPageFile(const QString& FileName, TTextBlocks& Blocks) {
+    TPageFile File{FileName, {}, {}, false};
+    try {
+        QString Text;
+        const TFileHead Head = ReadSmallUtf16File(FileName, Blocks, Text, 0);
+        // Anything else is left to ReadPage, which reads it again and tells what is wrong.
+        if (!Head.Regular || Head.Size > MaxTextFileSize)
+            return File;
+        File.Stamp = {Head.Size, Head.ModifiedNs, Head.Inode};
+        File.Content = Text.isNull() ? DecodeTextFile(Head.Bytes) : std::move(Text);
+        File.Read = true;
+    } catch (const EFileError&) {
+        // Likewise.
+    }
+    return File;
+}
+
+TDataManager::TPageFiles TDataManager::ReadPageFiles(const QStringList& FileNames) {
+    TPageFiles Files;
+    Files.reserve(FileNames.size());
+    TTextBlocks Blocks;
+    for (const QString& FileName : FileNames)
+        Files.append(ReadPageFile(FileName, Blocks));
+    return Files;
+}
+
+void TDataManager::AddPageFiles(TPageFiles&& Files) {
+    for (TPageFile& File : Files)
+        if (File.Read)
+            FScanned.insert(File.FileName, std::move(File));
 }
 
 void TDataManager::ReadPage(int PageIndex, TPageItem& Item) {

@@ -10,10 +10,11 @@
 
 // One stored page as GetPageList delivers it.
 struct TPageItem {
-    int PageIndex = 0; // position of the page; equals the item's position in the list
-    QString FileName;  // full path of the page file
-    QString PageTitle; // line 2 of the file
-    QString PageText;  // lines 4 and following, each followed by CR LF
+    int PageIndex = 0;    // position of the page; equals the item's position in the list
+    QString FileName;     // full path of the page file
+    QString PageTitle;    // line 2 of the file
+    QString PageText;     // lines 4 and following, each followed by CR LF
+    bool TextRead = true; // false: only the title has been read so far (GetStartPages)
 };
 using TPageItems = QList<TPageItem>;
 
@@ -23,6 +24,10 @@ enum TOutsideChange { ocNone, ocChanged, ocDeleted };
 // The page store: one text file per page in the Data folder beside the program. A page is
 // known only by its position (0 to n-1, the order of the tabs); nothing but the ordered file
 // names is kept in memory.
+//
+// A start reads every page's position and title from the first bytes of its file, and the
+// text of the page to be shown; the other texts are read whole later (ReadPageFiles, on a
+// thread of its own) and handed to the store (AddPageFiles), where ReadPage takes them.
 //
 // A page file, as the store writes it: UTF-16 little-endian with a byte-order mark, every line
 // followed by CR LF; line 1 the page's position, line 2 its title, line 3 empty, then the text.
@@ -41,6 +46,22 @@ class TTextBlocks;
 
 class TDataManager {
 public:
+    // When and how a page file was last seen: what tells another program's change.
+    struct TFileStamp {
+        qint64 Size = -1; // -1: no such file
+        qint64 ModifiedNs = 0;
+        quint64 Inode = 0;
+        bool operator==(const TFileStamp&) const = default;
+    };
+    // A page file read whole, as it was when it was opened.
+    struct TPageFile {
+        QString FileName;
+        TFileStamp Stamp;
+        QString Content;   // decoded
+        bool Read = false; // false: it could not be read (ReadPage reads it again and reports)
+    };
+    using TPageFiles = QList<TPageFile>;
+
     // Removes what crashes left of the store's own temporary files, scans Data and brings the
     // pages' stored positions into order (0 to n-1) if they were not. A failure to rewrite a
     // file here is not raised: the pages are in order in memory all the same, and the next
@@ -65,6 +86,16 @@ public:
     void MovePage(int CurPageIndex, int NewPageIndex);
     // All pages in order, read from their files.
     void GetPageList(TPageItems& List) const;
+    // All pages in order for the start: the titles the scan found, the text of page ShownIndex
+    // (page 0 when there is no such page) and of the files the scan read whole; the other
+    // pages come with TextRead false. Raises EFileError for a file that cannot be read.
+    void GetStartPages(TPageItems& List, int ShownIndex);
+    // The files read whole, each as it is when it is opened. Touches no store: it runs on a
+    // thread of its own while the window is up.
+    static TPageFiles ReadPageFiles(const QStringList& FileNames);
+    // Takes in what ReadPageFiles read: ReadPage gives each page's text from here (once),
+    // and the file counts as known as it was read.
+    void AddPageFiles(TPageFiles&& Files);
     // What the scan has to tell the user (files too large to be pages), ready to show.
     const QStringList& ScanNotices() const { return FScanNotices; }
 
@@ -83,6 +114,10 @@ public:
     static bool ReadFileIndex(const QString& FileName, int& Index);
     // The same, from the first bytes of a file already read.
     static bool IndexFromHead(const QByteArray& Head, int& Index);
+    // The title of a page file in UTF-16 little-endian with its mark, from its first bytes:
+    // the title the whole file gives, where the head holds the first two lines, each ended by
+    // CR LF, and more after them. False where the head does not tell.
+    static bool TitleFromHead(const QByteArray& Head, QString& Title);
     // Orders FileNames by their stored Indexes (both lists are exchanged alike) with the
     // exchange sort that fixes the order of equal indexes: found as A(1), B(1), C(0), the
     // files end up as C, B, A.
@@ -91,12 +126,6 @@ public:
     static QString NewFileName(const QString& Folder);
 
 private:
-    struct TFileStamp {
-        qint64 Size = -1; // -1: no such file
-        qint64 ModifiedNs = 0;
-        quint64 Inode = 0;
-        bool operator==(const TFileStamp&) const = default;
-    };
     static TFileStamp StampOf(const QString& FileName);
 
     QStringList FFileNames;
@@ -105,14 +134,17 @@ private:
     // Files this run has written, or found in the store's own form: no original to keep.
     QSet<QString> FOwnFiles;
     QStringList FScanNotices;
-    // Each page file's decoded content as the scan read it, until the page list takes it.
-    mutable QHash<QString, QString> FScanned;
+    // Page files read whole (by the scan or ReadPageFiles), until the page list takes them.
+    mutable QHash<QString, TPageFile> FScanned;
+    // The titles the scan read from the first bytes of the files it did not read whole.
+    QHash<QString, QString> FHeadTitles;
 
     void LoadFileNames();
     TPageItem ReadPageItem(int PageIndex) const;
     void NoteFile(const QString& FileName) const;
     void NoteAllFiles() const;
-    bool AcceptPageFile(const QString& FileName, TTextBlocks& Texts, int& Index);
+    bool AcceptPageFile(const QString& FileName, int& Index);
+    static TPageFile ReadPageFile(const QString& FileName, TTextBlocks& Blocks);
     static bool RemoveLeftover(const QDirIterator& It);
     void RenumberFiles();
     // Keeps the original of a file the store did not write before its first rewrite.

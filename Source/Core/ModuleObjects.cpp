@@ -14,15 +14,16 @@ TModuleObjects::TModuleObjects() {
     Current = this;
     FExprParser = std::make_unique<TExprParser>();
     SharedExprParser = FExprParser.get();
-    // Only this thread touches the store until TakePages() has waited for it.
-    FOpening = std::async(std::launch::async, [this] {
-        FDataMgr = std::make_unique<TDataManager>();
-        TPageItems Pages;
-        FDataMgr->GetPageList(Pages);
-        return Pages;
-    });
     FAppConfig = std::make_unique<TAppConfigMgr>();
     AppConfig = FAppConfig.get();
+    // Only this thread touches the store until TakePages() has waited for it. Of the texts,
+    // it reads only the one of the page the window shows first.
+    FOpening = std::async(std::launch::async, [this, ShownIndex = AppConfig->PageIndex()] {
+        FDataMgr = std::make_unique<TDataManager>();
+        TPageItems Pages;
+        FDataMgr->GetStartPages(Pages, ShownIndex);
+        return Pages;
+    });
 }
 
 TModuleObjects::~TModuleObjects() {

@@ -13,9 +13,9 @@ class TExprParser;
 // come into being before the note window and go after it, in reverse order: the settings are
 // written last, with everything the window stored into them while it was destroyed.
 //
-// Opening the store (the scan of Data and reading every page) is the longest part of a start
-// with many pages, and it needs nothing of the window: it runs on a thread of its own while
-// the window is being built. DataMgr is reachable once TakeStartPages() has returned.
+// Opening the store (the scan of Data, the titles and the text of the page shown first) needs
+// nothing of the window: it runs on a thread of its own while the window is being built.
+// DataMgr is reachable once TakeStartPages() has returned.
 class TModuleObjects {
 public:
     TModuleObjects();
@@ -35,6 +35,7 @@ private:
 };
 
 // Waits for the store to be open and returns every page as it was read then (the store's
-// read error, if any, is raised here); later calls read the pages anew. The window calls it
-// once, where it fills its tabs.
+// read error, if any, is raised here): the texts of pages not shown first are left out
+// (TextRead false). Later calls read all pages anew. The window calls it once, where it
+// fills its tabs.
 TPageItems TakeStartPages();

@@ -292,6 +292,16 @@ void TMainForm::setVisible(bool Visible) {
 
 void TMainForm::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
-    FPages->WindowShown();
-    FPresence->WindowShown();
+    // The show event comes before the window is asked onto the screen. The shown page's editor
+    // and the tray menu are built right after that instead: while the window manager frames
+    // and maps the window, which it paints once that is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                return;
+            FPages->WindowShown();
+            FPresence->WindowShown();
+        },
+        Qt::QueuedConnection);
 }

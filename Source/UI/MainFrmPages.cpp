@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QSet>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -103,9 +104,12 @@ TPadMemo* TMainPages::EnsureMemo(int Index) {
     TPageLayer* Page = PageLayer(EnsureLayer(Index));
     if (Page->Memo)
         return Page->Memo;
+    if (!FPages.at(Index).TextRead)
+        CompleteLoading();
     auto* Memo = new TPadMemo(Page);
     Memo->SetMemoWordWrap(FWordWrap);
     Memo->SetText(std::exchange(FPages[Index].PendingText, QString()));
+    Memo->setReadOnly(FPages.at(Index).Unreadable);
     Memo->SetModified(false);
     Memo->InitMargins();
     Memo->show();
@@ -118,10 +122,15 @@ void TMainPages::LoadPages() {
     const TPageItems Pages = TakeStartPages();
     // Selecting each page as it comes would build its editor; the first one is selected below.
     for (const TPageItem& Item : Pages)
-        AddPageView(Item.PageTitle, Item.PageText, false);
+        AddPageView(Item.PageTitle, Item.PageText, false, Item.TextRead);
     if (FTabSet->Tabs().Count() == 0)
         AddDefaultPage();
     SelectPage(0);
+    // A window shown at start reads the other texts once it is on the screen (WindowShown).
+    QTimer::singleShot(0, this, [this] {
+        if (!FWindow->isVisible())
+            StartReadingTexts();
+    });
     // Watching a thousand files costs a call for each: not before the window is up. A change
     // made before the watch begins shows in the check that sets it up.
     QTimer::singleShot(WatchStartDelayMs, this, &TMainPages::CheckOutsideChanges);
@@ -129,14 +138,17 @@ void TMainPages::LoadPages() {
 
 // The page's layer waits until the page is first selected or used: a thousand pages at start
 // cost a thousand captions, not a thousand widgets.
-void TMainPages::AddPageView(const QString& PageTitle, const QString& PageText, bool Select) {
-    FPages.append({nullptr, PageText});
+void TMainPages::AddPageView(const QString& PageTitle, const QString& PageText, bool Select,
+                             bool TextRead) {
+    FPages.append({nullptr, PageText, TextRead});
+    FUnreadCount += TextRead ? 0 : 1;
     FTabSet->Tabs().Add(PageTitle);
     if (Select)
         SelectPage(FTabSet->Tabs().Count() - 1);
 }
 
 void TMainPages::CreatePage(const QString& PageTitle, const QString& PageText) {
+    CompleteLoading();
     // The store first: a page whose file cannot be created never shows up as a tab whose
     // text would then have nowhere to go.
     DataMgr->AddPage(PageTitle);
@@ -170,12 +182,15 @@ QString TMainPages::PageTitle(int Index) const {
     return FTabSet->Tabs()[Index];
 }
 
-QString TMainPages::PageText(int Index) const {
+QString TMainPages::PageText(int Index) {
+    if (!FPages.at(Index).TextRead)
+        CompleteLoading();
     const TPadMemo* Memo = ExistingPageMemo(Index);
     return Memo ? Memo->Text() : FPages.at(Index).PendingText;
 }
 
 void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText, bool Select) {
+    CompleteLoading();
     const int Index = DataMgr->AddPage(PageTitle);
     try {
         DataMgr->UpdatePage(Index, PageTitle, PageText);
@@ -211,6 +226,76 @@ void TMainPages::TabSetClick() {
 void TMainPages::WindowShown() {
     if (!ActiveMemo())
         TabSetClick();
+    // Reading the other texts now would take the processor from painting the window.
+    if (FUnreadCount > 0 && !FReading.valid() && FWindow->windowHandle())
+        FWindow->windowHandle()->installEventFilter(this);
+}
+
+bool TMainPages::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::Expose && Watched == FWindow->windowHandle() &&
+        FWindow->windowHandle()->isExposed()) {
+        Watched->removeEventFilter(this);
+        // The window paints itself on this event; the reading begins once that is done. A
+        // window never exposed gets its texts from the first look at outside changes.
+        QTimer::singleShot(0, this, &TMainPages::StartReadingTexts);
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+QStringList TMainPages::UnreadFileNames() const {
+    QStringList FileNames;
+    for (int I = 0; I < PageCount(); ++I)
+        if (!FPages.at(I).TextRead)
+            FileNames.append(DataMgr->FileNames().at(I));
+    return FileNames;
+}
+
+void TMainPages::StartReadingTexts() {
+    if (FUnreadCount == 0 || FReading.valid())
+        return;
+    FReading = std::async(std::launch::async, [this, FileNames = UnreadFileNames()] {
+        TDataManager::TPageFiles Files = TDataManager::ReadPageFiles(FileNames);
+        QMetaObject::invokeMethod(this, &TMainPages::CompleteLoading, Qt::QueuedConnection);
+        return Files;
+    });
+}
+
+// Pages are taken in by their position, which the store and this class change together: every
+// command that moves, adds or removes pages calls this first.
+void TMainPages::CompleteLoading() {
+    if (FUnreadCount == 0)
+        return;
+    Q_ASSERT(PageCount() == DataMgr->FileNames().size());
+    DataMgr->AddPageFiles(FReading.valid() ? FReading.get()
+                                           : TDataManager::ReadPageFiles(UnreadFileNames()));
+    QString Failure;
+    for (int I = 0; I < PageCount(); ++I) {
+        TPage& Page = FPages[I];
+        if (Page.TextRead)
+            continue;
+        TPageItem Item;
+        try {
+            DataMgr->ReadPage(I, Item);
+            if (Item.PageTitle != PageTitle(I))
+                FTabSet->Tabs().Put(I, Item.PageTitle);
+        } catch (const EException& E) {
+            // Gone or unreadable since the start read its title: as at start, the program
+            // stops rather than run with a page it could not read.
+            Page.Unreadable = true;
+            Failure = E.Message();
+        }
+        Page.PendingText = Item.PageText;
+        Page.TextRead = true;
+    }
+    FUnreadCount = 0;
+    if (!Failure.isEmpty())
+        QMetaObject::invokeMethod(
+            this,
+            [Failure] {
+                TApplication::ShowException(Failure);
+                QCoreApplication::exit(1);
+            },
+            Qt::QueuedConnection);
 }
 
 void TMainPages::FocusActiveMemo() {
@@ -339,6 +424,7 @@ void TMainPages::RemovePageView(int PageIndex) {
 }
 
 void TMainPages::RemovePageAt(int PageIndex, bool RemoveToRecycle) {
+    CompleteLoading();
     RemovePageView(PageIndex);
     DataMgr->RemovePage(PageIndex, RemoveToRecycle);
 }
@@ -376,6 +462,7 @@ void TMainPages::ChgPageTitleActionExecute() {
     const int Index = FTabSet->TabIndex();
     if (Index < 0)
         return;
+    CompleteLoading();
     QString Value = FTabSet->Tabs()[Index];
     if (!ShowInputDialog(FWindow, QStringLiteral("修改页面标题"), QStringLiteral("标题:"), Value,
                          false, false))
@@ -409,6 +496,7 @@ void TMainPages::TabSetDblClick() {
 }
 
 void TMainPages::TabSetTabMoved(int OldTabIndex, int NewTabIndex) {
+    CompleteLoading();
     FPages.move(OldTabIndex, NewTabIndex);
     try {
         DataMgr->MovePage(OldTabIndex, NewTabIndex);
@@ -448,7 +536,10 @@ void TMainPages::WatchPageFiles() {
 }
 
 void TMainPages::CheckOutsideChanges() {
+    CompleteLoading();
     for (int I = 0; I < PageCount(); ++I) {
+        if (FPages.at(I).Unreadable)
+            continue;
         switch (DataMgr->OutsideChange(I)) {
         case ocNone:
             break;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <future>
+
 class QFileSystemWatcher;
 class QKeyEvent;
 class QTimer;
@@ -25,6 +27,11 @@ class TPadTabSet;
 // hundreds of pages costs one of each; until then the page's text waits here. Selecting a page
 // always goes through TabSetClick, which builds the editor before its layer becomes the active
 // one, so the keyboard lands in the editor that is shown.
+//
+// At start only the text of the page shown first is read; the others are read on a thread of
+// their own once the window is on the screen (at once for a start in the tray), and taken in
+// by CompleteLoading. Whatever needs a text that has not come yet, or changes the order of
+// the pages, completes the loading first, waiting for the thread or reading the files itself.
 class TMainPages : public QObject {
     Q_OBJECT
 public:
@@ -64,7 +71,7 @@ public:
     void SelectPageAt(int Index, int CaretPos);
     // Title and text of page Index, whether its editor has been built or not.
     QString PageTitle(int Index) const;
-    QString PageText(int Index) const;
+    QString PageText(int Index);
     // A page brought back (from the trash, or another program's version of a page): stored
     // with its title and text first, then shown at the end of the strip, selected and focused
     // unless Select is false. Throws when the store cannot take it, and then nothing is added.
@@ -74,6 +81,8 @@ public:
     void FocusActiveMemo();
     // The window came on the screen: the selected page gets its editor if it has none yet.
     void WindowShown();
+    // Takes in the texts not read at start (see above); nothing once they are all there.
+    void CompleteLoading();
 
     // Watches the page files for other programs' changes (from shortly after LoadPages on).
     void WatchPageFiles();
@@ -94,6 +103,9 @@ public:
     void ChgPageTitleActionExecute();
     void PopupPickMenuActionExecute();
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 Q_SIGNALS:
     // A page has edits that are not in the store yet.
     void PageModified();
@@ -104,6 +116,9 @@ private:
     struct TPage {
         TLayer* Layer = nullptr;
         QString PendingText;
+        bool TextRead = true; // false until CompleteLoading has taken the text in
+        // Its file could not be read then: shown empty and read-only, never written.
+        bool Unreadable = false;
     };
 
     QWidget* FWindow;
@@ -116,9 +131,15 @@ private:
     QFileSystemWatcher* FWatcher = nullptr;
     // Changes come in bursts (a write, then a rename): they are looked at once it is over.
     QTimer* FWatchDelay = nullptr;
+    // The texts not read at start, while they are being read.
+    std::future<TDataManager::TPageFiles> FReading;
+    qsizetype FUnreadCount = 0;
 
     void CreateTabSet(QWidget* Panel, QMenu* PopupMenu);
-    void AddPageView(const QString& PageTitle, const QString& PageText, bool Select = true);
+    void AddPageView(const QString& PageTitle, const QString& PageText, bool Select = true,
+                     bool TextRead = true);
+    QStringList UnreadFileNames() const;
+    void StartReadingTexts();
     void AddDefaultPage();
     TLayer* EnsureLayer(int Index);
     TPadMemo* EnsureMemo(int Index);

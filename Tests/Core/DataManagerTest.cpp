@@ -215,9 +215,14 @@ TEST_F(DataManagerTest, OnlyVisibleTxtFilesArePages) {
     QDir().mkpath(DataFile(".hidden"));
     WriteRaw(DataFile(".hidden/inner.txt"), PageFile("0", "Inner"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(DataFile("pipe.txt")).constData(), 0600), 0);
+    // A link counts as what it leads to.
+    WriteRaw(Folder.DataPath() + "../elsewhere.txt", PageFile("2", "Linked"));
+    ASSERT_TRUE(QFile::link(Folder.DataPath() + "../elsewhere.txt", DataFile("linked.txt")));
+    ASSERT_TRUE(QFile::link(DataFile("missing"), DataFile("broken.txt")));
+    ASSERT_TRUE(QFile::link(DataFile("folder.txt"), DataFile("to folder.txt")));
 
     TDataManager Store;
-    EXPECT_EQ(Titles(Store), QStringList({"Page", "Upper"}));
+    EXPECT_EQ(Titles(Store), QStringList({"Page", "Upper", "Linked"}));
 }
 
 TEST_F(DataManagerTest, ReadsEveryEncodingAndWritesUtf16Back) {
@@ -584,4 +589,81 @@ TEST_F(DataManagerTest, PageChangedAfterTheScanShowsAsChangedOutside) {
     EXPECT_EQ(Again.PageText, "written by another program\r\n");
     EXPECT_EQ(Store.OutsideChange(1), ocNone);
     EXPECT_EQ(Pages(Store)[1].PageText, "written by another program\r\n");
+}
+
+// A start reads titles from the first bytes of the files and the texts later: whatever a file
+// holds, the start gives the title a whole read gives, and the text read later is the same.
+TEST_F(DataManagerTest, StartPagesTellTheTitlesOfAWholeReadAndTheTextsComeLater) {
+    const QString Long = QString("长文本 long text\r\n").repeated(40); // well past the head
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        bool ReadAtStart; // the head tells no title
+    };
+    const TCase Cases[] = {
+        {"a store page", PageFile("0", "Title", Long), false},
+        {"a title longer than the head", PageFile("0", QString("t").repeated(300), Long), true},
+        {"no index", Utf16Le("no index\r\nnot a title\r\n\r\n" + Long), false},
+        {"a lone LF in the title", Utf16Le("0\r\nti\ntle\r\n\r\n" + Long), true},
+        {"a lone CR in the index", Utf16Le("0\rx\r\nTitle\r\n\r\n" + Long), true},
+        {"a lone LF in the text", Utf16Le("0\r\nTitle\r\n\r\n" + Long + "a\nb\r\n"), false},
+        {"a third line that is not empty", Utf16Le("0\r\nTitle\r\nthird\r\n" + Long), false},
+        {"two lines only", Utf16Le("0\r\n" + QString("x").repeated(400)), true},
+        {"a title ending with the head", Utf16Le("0\r\n" + QString("h").repeated(250) + "\r\n"),
+         true},
+        {"UTF-8", QByteArray("\xEF\xBB\xBF") + ("0\r\nUTF-8 标题\r\n\r\n" + Long).toUtf8(), true},
+        {"UTF-16 big-endian", Utf16Be("0\r\nBig\r\n\r\n" + Long), true},
+        {"a short page", PageFile("0", "Short", "short text\r\n"), true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        // The page under test comes first; the start shows the second one.
+        QDir(Folder.DataPath()).removeRecursively();
+        WriteRaw(DataFile("a.txt"), Case.Bytes);
+        WriteRaw(DataFile("b.txt"), PageFile("1", "Shown", Long));
+        TDataManager Store;
+        TPageItems Start;
+        Store.GetStartPages(Start, 1);
+        ASSERT_EQ(Start.size(), 2);
+        const TPageItem Whole = Pages(TDataManager()).at(0);
+        EXPECT_EQ(Start[0].PageTitle, Whole.PageTitle);
+        EXPECT_EQ(Start[0].TextRead, Case.ReadAtStart);
+        EXPECT_TRUE(Start[1].TextRead);
+        EXPECT_EQ(Start[1].PageText, Long);
+        if (Start[0].TextRead)
+            EXPECT_EQ(Start[0].PageText, Whole.PageText);
+        else
+            Store.AddPageFiles(TDataManager::ReadPageFiles({Start[0].FileName}));
+        TPageItem Later;
+        Store.ReadPage(0, Later);
+        EXPECT_EQ(Later.PageTitle, Whole.PageTitle);
+        EXPECT_EQ(Later.PageText, Whole.PageText);
+        EXPECT_EQ(Store.OutsideChange(0), ocNone);
+        EXPECT_EQ(ReadRaw(DataFile("a.txt")), Case.Bytes);
+    }
+}
+
+// A text read after the start is the file as it is then, and the store knows the file in
+// that state; a file gone by then is reported when its page is read.
+TEST_F(DataManagerTest, TextsReadAfterTheStartAreTheFilesAsTheyAreThen) {
+    const QString Long = QString("x").repeated(600) + "\r\n";
+    WriteRaw(DataFile("a.txt"), PageFile("0", "A", Long));
+    WriteRaw(DataFile("b.txt"), PageFile("1", "B", Long));
+    WriteRaw(DataFile("c.txt"), PageFile("2", "C", Long));
+    TDataManager Store;
+    TPageItems Start;
+    Store.GetStartPages(Start, 0);
+    ASSERT_EQ(Start.size(), 3);
+    ASSERT_FALSE(Start[1].TextRead);
+    ASSERT_FALSE(Start[2].TextRead);
+    WriteRaw(DataFile("b.txt"), PageFile("1", "B changed", "changed meanwhile\r\n"));
+    QFile::remove(DataFile("c.txt"));
+    Store.AddPageFiles(TDataManager::ReadPageFiles({Start[1].FileName, Start[2].FileName}));
+    TPageItem Changed;
+    Store.ReadPage(1, Changed);
+    EXPECT_EQ(Changed.PageTitle, "B changed");
+    EXPECT_EQ(Changed.PageText, "changed meanwhile\r\n");
+    EXPECT_EQ(Store.OutsideChange(1), ocNone);
+    TPageItem Gone;
+    EXPECT_THROW(Store.ReadPage(2, Gone), EFileError);
 }

@@ -387,6 +387,46 @@ private Q_SLOTS:
                                   QStringLiteral("3\r\np1\r\n\r\ntext 1\r\n新\r\n"), 2500);
     }
 
+    // Only the shown page's text is read at start; the others come once the window is up, or
+    // at once for a page opened before. Either way each page opens with what its file holds
+    // then, title included, and what is typed lands in its own file.
+    void TextsNotReadAtStartAreTheFilesAsTheyAreLater_data() {
+        QTest::addColumn<bool>("OpenAtOnce");
+        QTest::newRow("opened before the texts come") << true;
+        QTest::newRow("opened after") << false;
+    }
+    void TextsNotReadAtStartAreTheFilesAsTheyAreLater() {
+        QFETCH(bool, OpenAtOnce);
+        const QString Long =
+            QString("a line long enough for a page not read at start\r\n").repeated(12);
+        Folder = std::make_unique<TTestAppFolder>();
+        for (int I = 0; I < 4; ++I)
+            WritePage(Path(), I, QStringLiteral("p%1").arg(I),
+                      QStringLiteral("text %1\r\n").arg(I) + Long);
+        Modules = std::make_unique<TModuleObjects>();
+        Form = std::make_unique<TMainForm>();
+        // Changed by another program after the start read the titles.
+        WritePage(Path(), 2, "p2 elsewhere", "changed\r\n" + Long);
+        Form->show();
+        if (OpenAtOnce) {
+            Tabs()->SetTabIndex(1);
+            QCOMPARE(Form->ActiveMemo()->Text(), "text 1\r\n" + Long);
+        }
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QTRY_COMPARE(Tabs()->Tabs().Strings(), (QStringList{"p0", "p1", "p2 elsewhere", "p3"}));
+        Tabs()->SetTabIndex(3);
+        QCOMPARE(Form->ActiveMemo()->Text(), "text 3\r\n" + Long);
+        Tabs()->SetTabIndex(2);
+        QCOMPARE(Form->ActiveMemo()->Text(), "changed\r\n" + Long);
+        Form->ActiveMemo()->moveCursor(QTextCursor::End);
+        TypeText(Form->ActiveMemo(), "新");
+        QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + "Data/page2.txt"),
+                                  "2\r\np2 elsewhere\r\n\r\nchanged\r\n" + Long + "新\r\n", 2500);
+        // The change was taken in as the page's text: no second version of the page.
+        QCOMPARE(Tabs()->Tabs().Count(), 4);
+        QCOMPARE(ReadPage(Path() + "Data/page3.txt"), "3\r\np3\r\n\r\ntext 3\r\n" + Long);
+    }
+
     void ShortcutsReachTheirCommands_data() {
         QTest::addColumn<QString>("Action");
         QTest::addColumn<int>("Key");
