@@ -8,7 +8,6 @@ TDataManager* DataMgr = nullptr;
 #include "FileRead.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -137,19 +136,17 @@ void TDataManager::LoadFileNames() {
     FScanNotices.clear();
     const QString Folder = DataFolder();
     // One look at the folder: leftovers of interrupted writes go, and every "*.txt" is judged
-    // on the file it opens. Without QDir::Hidden, hidden files are left out (the copies in
-    // .originals too). The order is the file system's; a missing folder (or a file named Data)
-    // yields none.
-    QDirIterator It(Folder, QDir::Files);
+    // on the file it opens. Hidden files are left out (the copies in .originals too). The order
+    // is the file system's; a missing folder (or a file named Data) yields none.
+    TFolderFiles Files(Folder);
     QList<int> Indexes;
-    while (It.hasNext()) {
-        It.next();
-        const QString Name = It.fileName();
-        if (RemoveLeftover(It) || !Name.endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive))
+    while (Files.Next()) {
+        if (RemoveLeftover(Files) ||
+            !Files.Name().endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive))
             continue;
         int Index = 0;
-        if (AcceptPageFile(Folder + Name, Index)) {
-            FFileNames.append(Folder + Name);
+        if (AcceptPageFile(Files, Index)) {
+            FFileNames.append(Files.FilePath());
             Indexes.append(Index);
         }
     }
@@ -170,10 +167,11 @@ void TDataManager::LoadFileNames() {
 // Only a regular file, judged on the opened file, is a page: a pipe would hang the start and a
 // device behind a link would fill the memory. A file too large to read is left alone, and
 // the user is told. Only the first bytes are read here: the position and the title.
-bool TDataManager::AcceptPageFile(const QString& FileName, int& Index) {
+bool TDataManager::AcceptPageFile(const TFolderFiles& Files, int& Index) {
+    const QString FileName = Files.FilePath();
     TFileHead Head;
     try {
-        Head = ReadFileHead(FileName, PageHeadSize);
+        Head = Files.ReadHead(PageHeadSize);
     } catch (const EFileError&) {
         // Unreadable: still a page, so that reading its text reports the error instead of
         // the page silently going missing.
@@ -203,16 +201,16 @@ bool TDataManager::AcceptPageFile(const QString& FileName, int& Index) {
 // store's own pattern ("page.txt" + ".XXXXXX") holding what the store writes (UTF-16 with the
 // mark, or nothing yet) are removed; anything else in the folder is the user's. True for a name
 // of that pattern, which is never a page.
-bool TDataManager::RemoveLeftover(const QDirIterator& It) {
+bool TDataManager::RemoveLeftover(const TFolderFiles& Files) {
     QString Target;
     // The name first: looking at the file itself costs a call for every page.
-    if (!IsAtomicTempName(It.fileName(), &Target) ||
-        !Target.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) || It.fileInfo().isSymLink())
+    if (!IsAtomicTempName(Files.Name(), &Target) ||
+        !Target.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) || Files.IsSymLink())
         return false;
     try {
-        const TFileHead Head = ReadFileHead(It.filePath(), 2);
+        const TFileHead Head = Files.ReadHead(2);
         if (Head.Regular && (Head.Size == 0 || Head.Bytes.startsWith("\xFF\xFE")))
-            QFile::remove(It.filePath());
+            QFile::remove(Files.FilePath());
     } catch (const EFileError&) {
         // Gone already, or not ours to read: left as it is.
     }

@@ -41,7 +41,7 @@ enum TOutsideChange { ocNone, ocChanged, ocDeleted };
 // bytes are kept in Data/.originals (KeepOriginalCopy).
 //
 // Indexes out of range are ignored. Files that cannot be read or written raise EFileError.
-class QDirIterator;
+class TFolderFiles;
 class TTextBlocks;
 
 class TDataManager {
@@ -143,9 +143,9 @@ private:
     TPageItem ReadPageItem(int PageIndex) const;
     void NoteFile(const QString& FileName) const;
     void NoteAllFiles() const;
-    bool AcceptPageFile(const QString& FileName, int& Index);
+    bool AcceptPageFile(const TFolderFiles& Files, int& Index);
     static TPageFile ReadPageFile(const QString& FileName, TTextBlocks& Blocks);
-    static bool RemoveLeftover(const QDirIterator& It);
+    static bool RemoveLeftover(const TFolderFiles& Files);
     void RenumberFiles();
     // Keeps the original of a file the store did not write before its first rewrite.
     void KeepOriginal(const QString& FileName, const QByteArray& Bytes, const QString& Content);

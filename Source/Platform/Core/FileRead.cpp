@@ -26,9 +26,11 @@ namespace {
 class TReadFd {
 public:
     explicit TReadFd(const QString& FileName)
+        : TReadFd(AT_FDCWD, QFile::encodeName(FileName).constData(), FileName) {}
+    // Name relative to the open folder DirFd; FileName is the whole name, for errors.
+    TReadFd(int DirFd, const char* Name, const QString& FileName)
         // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
-        : FFd(::open(QFile::encodeName(FileName).constData(),
-                     O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+        : FFd(::openat(DirFd, Name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
         if (FFd < 0)
             RaiseErrno("Cannot open file", FileName);
     }
@@ -104,12 +106,62 @@ constexpr qsizetype ResidentStep = 32 * 1024;      // units made resident at lea
 
 } // namespace
 
-TFileHead ReadFileHead(const QString& FileName, qint64 MaxBytes) {
-    const TReadFd File(FileName);
+namespace {
+
+TFileHead ReadHeadOfOpened(const TReadFd& File, qint64 MaxBytes, const QString& FileName) {
     TFileHead Head = HeadOfOpened(File.Fd(), FileName);
     if (Head.Regular)
         Head.Bytes = ReadUpTo(File.Fd(), MaxBytes, Head.Size, FileName);
     return Head;
+}
+
+} // namespace
+
+TFileHead ReadFileHead(const QString& FileName, qint64 MaxBytes) {
+    return ReadHeadOfOpened(TReadFd(FileName), MaxBytes, FileName);
+}
+
+TFolderFiles::TFolderFiles(const QString& Folder)
+    : FFolder(Folder), FDir(::opendir(QFile::encodeName(Folder).constData())) {
+    if (!FFolder.isEmpty() && !FFolder.endsWith('/'))
+        FFolder += '/';
+}
+
+TFolderFiles::~TFolderFiles() {
+    if (FDir)
+        ::closedir(FDir);
+}
+
+bool TFolderFiles::Next() {
+    while (const dirent* Entry = FDir ? ::readdir(FDir) : nullptr) {
+        if (Entry->d_name[0] == '.')
+            continue;
+        FSymLink = Entry->d_type == DT_LNK;
+        if (Entry->d_type != DT_REG && !IsFileBehind(Entry))
+            continue;
+        FRawName = Entry->d_name;
+        FName = QFile::decodeName(FRawName);
+        return true;
+    }
+    return false;
+}
+
+// A link, or an entry of a file system that does not tell the kind: what it leads to decides.
+bool TFolderFiles::IsFileBehind(const dirent* Entry) {
+    if (Entry->d_type != DT_LNK && Entry->d_type != DT_UNKNOWN)
+        return false;
+    struct stat Info;
+    if (::fstatat(::dirfd(FDir), Entry->d_name, &Info, 0) != 0 || !S_ISREG(Info.st_mode))
+        return false;
+    if (Entry->d_type == DT_UNKNOWN)
+        FSymLink = ::fstatat(::dirfd(FDir), Entry->d_name, &Info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISLNK(Info.st_mode);
+    return true;
+}
+
+TFileHead TFolderFiles::ReadHead(qint64 MaxBytes) const {
+    const QString FileName = FilePath();
+    return ReadHeadOfOpened(TReadFd(::dirfd(FDir), FRawName, FileName), MaxBytes, FileName);
 }
 
 QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize) {

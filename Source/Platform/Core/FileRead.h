@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <dirent.h>
+
 // Reading files that may not be what their names promise: a page name can lead through a
 // symbolic link to a pipe (whose open would wait for a writer) or to a device that never ends.
 // Files are opened without waiting and judged on what was opened, so a file swapped for another
@@ -22,6 +24,36 @@ struct TFileHead {
 // What FileName opens to, with at most MaxBytes of its beginning. Throws EFileError when it
 // cannot be opened (missing included).
 TFileHead ReadFileHead(const QString& FileName, qint64 MaxBytes);
+
+// The files of a folder, listed with the folder held open, so that each is opened relative to
+// it: a thousand files cost no look-up of the whole path each. Left out are hidden entries
+// (names beginning with a dot), folders, pipes, devices and sockets, and links to any of
+// these or to nothing; what a file turns out to be when it is opened is judged again there.
+class TFolderFiles {
+public:
+    // A folder that cannot be opened (missing, or a file) lists nothing.
+    explicit TFolderFiles(const QString& Folder);
+    ~TFolderFiles();
+    TFolderFiles(const TFolderFiles&) = delete;
+    TFolderFiles& operator=(const TFolderFiles&) = delete;
+
+    // Moves to the next file; false after the last.
+    bool Next();
+    const QString& Name() const { return FName; }
+    QString FilePath() const { return FFolder + FName; }
+    bool IsSymLink() const { return FSymLink; }
+    // ReadFileHead for the current file.
+    TFileHead ReadHead(qint64 MaxBytes) const;
+
+private:
+    QString FFolder; // with a trailing slash
+    DIR* FDir;
+    const char* FRawName = nullptr;
+    QString FName;
+    bool FSymLink = false;
+
+    bool IsFileBehind(const dirent* Entry);
+};
 // The whole of a regular file of at most MaxSize bytes. Throws EFileError, naming the file and
 // the reason, for anything else: missing, unreadable, not a regular file, too large.
 QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize = MaxTextFileSize);
