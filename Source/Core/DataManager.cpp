@@ -145,8 +145,10 @@ void TDataManager::LoadFileNames() {
             !Files.Name().endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive))
             continue;
         int Index = 0;
-        if (AcceptPageFile(Files, Index)) {
-            FFileNames.append(Files.FilePath());
+        // One string for the name wherever it is kept: a thousand pages, a thousand names.
+        const QString FileName = Files.FilePath();
+        if (AcceptPageFile(Files, FileName, Index)) {
+            FFileNames.append(FileName);
             Indexes.append(Index);
         }
     }
@@ -167,8 +169,7 @@ void TDataManager::LoadFileNames() {
 // Only a regular file, judged on the opened file, is a page: a pipe would hang the start and a
 // device behind a link would fill the memory. A file too large to read is left alone, and
 // the user is told. Only the first bytes are read here: the position and the title.
-bool TDataManager::AcceptPageFile(const TFolderFiles& Files, int& Index) {
-    const QString FileName = Files.FilePath();
+bool TDataManager::AcceptPageFile(const TFolderFiles& Files, const QString& FileName, int& Index) {
     TFileHead Head;
     try {
         Head = Files.ReadHead(PageHeadSize);

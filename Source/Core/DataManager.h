@@ -143,7 +143,7 @@ private:
     TPageItem ReadPageItem(int PageIndex) const;
     void NoteFile(const QString& FileName) const;
     void NoteAllFiles() const;
-    bool AcceptPageFile(const TFolderFiles& Files, int& Index);
+    bool AcceptPageFile(const TFolderFiles& Files, const QString& FileName, int& Index);
     static TPageFile ReadPageFile(const QString& FileName, TTextBlocks& Blocks);
     static bool RemoveLeftover(const TFolderFiles& Files);
     void RenumberFiles();
