@@ -227,8 +227,13 @@ void TMainPages::WindowShown() {
     if (!ActiveMemo())
         TabSetClick();
     // Reading the other texts now would take the processor from painting the window.
-    if (FUnreadCount > 0 && !FReading.valid() && FWindow->windowHandle())
-        FWindow->windowHandle()->installEventFilter(this);
+    QWindow* Handle = FWindow->windowHandle();
+    if (FUnreadCount == 0 || FReading.valid() || !Handle)
+        return;
+    if (Handle->isExposed())
+        QTimer::singleShot(0, this, &TMainPages::StartReadingTexts);
+    else
+        Handle->installEventFilter(this);
 }
 
 bool TMainPages::eventFilter(QObject* Watched, QEvent* Event) {
