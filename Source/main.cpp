@@ -64,7 +64,7 @@ int main(int argc, char* argv[]) {
         Qt::QueuedConnection);
     std::unique_ptr<TMainForm> WindowPtr;
     try {
-        WindowPtr = std::make_unique<TMainForm>();
+        WindowPtr = std::make_unique<TMainForm>(!MinStart);
     } catch (const EException& E) {
         // The pages could not be read: better to stop than to run with pages missing and
         // save over them later.

@@ -6,6 +6,7 @@
 #include "BackMainFrm.h"
 #include "BaseFrm.h"
 #include "ConfigFrm.h"
+#include "DesktopWindow.h"
 #include "FindAllFrm.h"
 #include "LayerList.h"
 #include "MainFrmPages.h"
@@ -47,9 +48,9 @@ QFrame* NewPanel(QWidget* Parent, const char* Name, const QColor& Colour, int Bo
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
+TMainForm::TMainForm(bool ShownAtStart, QWidget* Parent) : QMainWindow(Parent) {
     MainForm = this;
-    FormCreate();
+    FormCreate(ShownAtStart);
 }
 
 TMainForm::~TMainForm() {
@@ -57,12 +58,16 @@ TMainForm::~TMainForm() {
     MainForm = nullptr;
 }
 
-void TMainForm::FormCreate() {
+void TMainForm::FormCreate(bool ShownAtStart) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Notelark"));
     ApplyBaseFormFont(this, 11);
     setMinimumSize(200, 150);
     resize(538, 361);
+    // Placing the window needs the frame the window manager will put around it: asked now, the
+    // answer comes while the window is built instead of holding up its showing.
+    if (ShownAtStart)
+        AskFrameMargins(this);
     CreatePanels();
     CreateActions();
     CreateMenus();

@@ -28,7 +28,8 @@ class TSysHotKey;
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* Parent = nullptr);
+    // ShownAtStart: the window is shown as soon as it is built.
+    explicit TMainForm(bool ShownAtStart = false, QWidget* Parent = nullptr);
     ~TMainForm() override;
 
     void ShowMainForm();
@@ -124,7 +125,7 @@ private:
     TMainPages* FPages = nullptr;
     TMainPresence* FPresence = nullptr;
 
-    void FormCreate();
+    void FormCreate(bool ShownAtStart);
     void CreatePanels();
     // The command table and the menus (in their own file).
     void CreateActions();

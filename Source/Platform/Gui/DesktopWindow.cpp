@@ -63,9 +63,8 @@ bool WindowManagerSupports(xcb_connection_t* C, xcb_window_t Root, xcb_atom_t Wh
 }
 
 // Asks the window manager to put its estimate of the frame on the window before it is mapped
-// (_NET_REQUEST_FRAME_EXTENTS) and waits briefly for the answer.
-bool RequestFrameExtents(xcb_connection_t* C, xcb_window_t W, xcb_atom_t Extents,
-                         QMargins& Result) {
+// (_NET_REQUEST_FRAME_EXTENTS); false when it would not.
+bool SendFrameExtentsRequest(xcb_connection_t* C, xcb_window_t W) {
     const xcb_window_t Root = RootOf(C, W);
     static const xcb_atom_t Request = InternAtom(C, "_NET_REQUEST_FRAME_EXTENTS");
     if (Root == XCB_WINDOW_NONE || Request == XCB_ATOM_NONE ||
@@ -81,6 +80,14 @@ bool RequestFrameExtents(xcb_connection_t* C, xcb_window_t W, xcb_atom_t Extents
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&Message));
     xcb_flush(C);
+    return true;
+}
+
+// The same, waiting briefly for the answer.
+bool RequestFrameExtents(xcb_connection_t* C, xcb_window_t W, xcb_atom_t Extents,
+                         QMargins& Result) {
+    if (!SendFrameExtentsRequest(C, W))
+        return false;
     // A window manager answers within a few milliseconds; one that does not costs the start
     // this much once, and the window then comes up with its frame outside the bounds.
     constexpr int PatienceMs = 200;
@@ -142,6 +149,12 @@ std::optional<QMargins> QueryFrameMargins(QWidget* Window) {
         (!Window->isVisible() && RequestFrameExtents(C, W, Extents, Result)))
         return ToLogicalPixels(Result, Window->devicePixelRatioF());
     return std::nullopt;
+}
+
+void AskFrameMargins(QWidget* Window) {
+    xcb_connection_t* C = X11Connection();
+    if (C && Window && Window->isWindow() && !Window->isVisible())
+        SendFrameExtentsRequest(C, xcb_window_t(Window->winId()));
 }
 
 TWindowBounds::TWindowBounds(QWidget* Window) : QObject(Window), FWindow(Window) {}

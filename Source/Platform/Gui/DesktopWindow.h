@@ -49,3 +49,6 @@ bool IsNormalState(Qt::WindowStates States);
 // mapped; for a window never shown, the window manager's estimate, asked for. Nothing when no
 // window manager says (no X11, none running, or one that ignores the request).
 std::optional<QMargins> QueryFrameMargins(QWidget* Window);
+// Asks for that estimate without waiting, for a window about to be shown: asked early, while
+// the window is being built, it is there by the time QueryFrameMargins looks.
+void AskFrameMargins(QWidget* Window);
