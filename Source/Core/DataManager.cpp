@@ -426,24 +426,24 @@ void TDataManager::GetPageList(TPageItems& List) const {
 void TDataManager::GetStartPages(TPageItems& List, int ShownIndex) {
     if (!IsValidIndex(ShownIndex))
         ShownIndex = 0;
-    // Files whose head told no title are read whole now, as is the page to be shown.
-    const auto TextNeeded = [this, ShownIndex](qsizetype I) {
-        const QString& FileName = FFileNames.at(I);
-        return FScanned.contains(FileName) || I == ShownIndex || !FHeadTitles.contains(FileName);
+    // The scan has either a file's title or all of it. The page to be shown, and any file
+    // whose head told no title, are read whole now.
+    const auto TitleOnly = [this, ShownIndex](qsizetype I) {
+        return I != ShownIndex && FHeadTitles.contains(FFileNames.at(I));
     };
     QStringList ToRead;
     for (qsizetype I = 0; I < FFileNames.size(); ++I)
-        if (TextNeeded(I) && !FScanned.contains(FFileNames.at(I)))
+        if (!TitleOnly(I) && !FScanned.contains(FFileNames.at(I)))
             ToRead.append(FFileNames.at(I));
     AddPageFiles(ReadPageFiles(ToRead));
     TPageItems Items;
     Items.reserve(FFileNames.size());
     for (qsizetype I = 0; I < FFileNames.size(); ++I) {
         const QString& FileName = FFileNames.at(I);
-        if (TextNeeded(I))
-            Items.append(ReadPageItem(int(I)));
-        else
+        if (TitleOnly(I))
             Items.append({int(I), FileName, FHeadTitles.value(FileName), QString(), false});
+        else
+            Items.append(ReadPageItem(int(I)));
     }
     FHeadTitles.clear();
     List = std::move(Items);

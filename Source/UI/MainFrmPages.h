@@ -81,8 +81,6 @@ public:
     void FocusActiveMemo();
     // The window came on the screen: the selected page gets its editor if it has none yet.
     void WindowShown();
-    // Takes in the texts not read at start (see above); nothing once they are all there.
-    void CompleteLoading();
 
     // Watches the page files for other programs' changes (from shortly after LoadPages on).
     void WatchPageFiles();
@@ -140,6 +138,8 @@ private:
                      bool TextRead = true);
     QStringList UnreadFileNames() const;
     void StartReadingTexts();
+    // Takes in the texts not read at start (see above); nothing once they are all there.
+    void CompleteLoading();
     void AddDefaultPage();
     TLayer* EnsureLayer(int Index);
     TPadMemo* EnsureMemo(int Index);

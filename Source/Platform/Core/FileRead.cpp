@@ -104,10 +104,6 @@ constexpr qsizetype BlockUnits = 512 * 1024;       // a megabyte
 constexpr qsizetype OwnBlockFrom = BlockUnits / 4; // a text this long gets a block of its own
 constexpr qsizetype ResidentStep = 32 * 1024;      // units made resident at least at a time
 
-} // namespace
-
-namespace {
-
 TFileHead ReadHeadOfOpened(const TReadFd& File, qint64 MaxBytes, const QString& FileName) {
     TFileHead Head = HeadOfOpened(File.Fd(), FileName);
     if (Head.Regular)

@@ -90,8 +90,8 @@ private:
     TBlock* FLast = nullptr;
 };
 
-// ReadSmallFile for a file that is most likely UTF-16 little-endian text with its mark, as the
-// page files are. The text of such a file, without the mark, is read straight into Blocks and
+// The whole of a regular file that is most likely UTF-16 little-endian text with its mark, as
+// the page files are. The text of such a file, without the mark, is read straight into Blocks and
 // comes back in Text, and Head.Bytes holds only its first HeadBytes bytes. Any other regular
 // file of at most MaxSize bytes comes back whole in Head.Bytes, and Text is null; for a larger
 // one (also one that grew past MaxSize while it was read) Bytes stays empty. One opening where
