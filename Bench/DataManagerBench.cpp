@@ -1,5 +1,5 @@
 // The page store with 1,000 pages of 4,096 characters: start-up (scan and page list, or scan
-// and titles with the texts read later), saving a
+// and titles with the texts read later, also with the titles kept from the last start), saving a
 // page of one million characters, and the two operations that rewrite every page file.
 // Run from a Release build: DataManagerBench --benchmark_repetitions=5
 
@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -60,6 +64,19 @@ void BM_ScanAndStartPages(benchmark::State& State) {
     }
 }
 
+// The same for pages left alone since the last start, whose positions and titles it kept.
+void BM_ScanAndStartPagesFromKeptHeads(benchmark::State& State) {
+    timespec HourAgo[2];
+    clock_gettime(CLOCK_REALTIME, &HourAgo[0]);
+    HourAgo[0].tv_sec -= 3600;
+    HourAgo[1] = HourAgo[0];
+    const TDataManager Store;
+    for (const QString& FileName : Store.FileNames())
+        ::utimensat(AT_FDCWD, QFile::encodeName(FileName).constData(), HourAgo, 0);
+    TDataManager(); // keeps the heads
+    BM_ScanAndStartPages(State);
+}
+
 void BM_ReadTextsLater(benchmark::State& State) {
     TDataManager Store;
     for (auto _ : State) {
@@ -105,6 +122,7 @@ void BM_RewriteEveryFileOneByOne(benchmark::State& State) {
 
 BENCHMARK(BM_ScanAndPageList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanAndStartPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanAndStartPagesFromKeptHeads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTextsLater)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateOneMillionCharacters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveFirstPage)->Unit(benchmark::kMillisecond);

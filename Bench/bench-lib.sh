@@ -22,7 +22,8 @@ bench_desktop() {
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# A program folder DIR with COUNT pages of $kb kilobytes each (UTF-16 LE page files).
+# A program folder DIR with COUNT pages of $kb kilobytes each (UTF-16 LE page files), left alone
+# for an hour as most pages are at a start: the first start keeps their heads for the next.
 make_app() {
     local dir=$1 count=$2
     mkdir -p "$dir/Data"
@@ -38,6 +39,7 @@ for i in range(count):
     with open(f"{folder}/{name}", "wb") as f:
         f.write(b"\xff\xfe" + f"{i}\r\nPage {i}\r\n\r\n{body}\r\n".encode("utf-16-le"))
 PY
+    find "$dir/Data" -type f -exec touch -d '-1 hour' {} +
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }

@@ -13,6 +13,9 @@
 #include "SessionEnd.h"
 #include "StartupNotices.h"
 
+#include <QDBusConnection>
+
+#include <future>
 #include <memory>
 
 namespace {
@@ -20,6 +23,13 @@ namespace {
 // The only command-line parameter: the first one, exactly "/min", starts hidden.
 bool IsMinStart(int Argc, char** Argv) {
     return Argc > 1 && QByteArray(Argv[1]) == "/min";
+}
+
+// The menus and the tray icon use the session bus first, and wait for the connection: with no
+// bus address in the environment, libdbus asks dbus-launch for one, tens of milliseconds. Made
+// on a thread of its own, the connection comes while the window is built.
+std::future<void> ConnectSessionBus() {
+    return std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
 }
 
 std::unique_ptr<TApplication> CreateApplication(int& Argc, char** Argv) {
@@ -33,6 +43,7 @@ int main(int argc, char* argv[]) {
     const bool MinStart = IsMinStart(argc, argv);
     const std::unique_ptr<TApplication> AppPtr = CreateApplication(argc, argv);
     TApplication& App = *AppPtr;
+    const std::future<void> SessionBus = ConnectSessionBus();
     LoadQtTranslations(App);
 
     // Before anything touches the pages or the settings: a second start only hands over, so

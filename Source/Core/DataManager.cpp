@@ -6,6 +6,7 @@ TDataManager* DataMgr = nullptr;
 #include "AppUtils.h"
 #include "AtomicFile.h"
 #include "FileRead.h"
+#include "PageHeadCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,7 +140,10 @@ void TDataManager::LoadFileNames() {
     // on the file it opens. Hidden files are left out (the copies in .originals too). The order
     // is the file system's; a missing folder (or a file named Data) yields none.
     TFolderFiles Files(Folder);
+    TPageHeadCache Heads(GetAppPath() + QStringLiteral("PageHeads.cache"));
     QList<int> Indexes;
+    FStamps.reserve(Heads.Count());
+    FHeadTitles.reserve(Heads.Count());
     while (Files.Next()) {
         if (RemoveLeftover(Files) ||
             !Files.Name().endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive))
@@ -147,11 +151,12 @@ void TDataManager::LoadFileNames() {
         int Index = 0;
         // One string for the name wherever it is kept: a thousand pages, a thousand names.
         const QString FileName = Files.FilePath();
-        if (AcceptPageFile(Files, FileName, Index)) {
+        if (AcceptPageFile(Files, FileName, Index, Heads)) {
             FFileNames.append(FileName);
             Indexes.append(Index);
         }
     }
+    Heads.Save();
     SortByIndex(FFileNames, Indexes);
     for (qsizetype I = 0; I < Indexes.size(); ++I) {
         if (Indexes.at(I) == I)
@@ -168,8 +173,19 @@ void TDataManager::LoadFileNames() {
 
 // Only a regular file, judged on the opened file, is a page: a pipe would hang the start and a
 // device behind a link would fill the memory. A file too large to read is left alone, and
-// the user is told. Only the first bytes are read here: the position and the title.
-bool TDataManager::AcceptPageFile(const TFolderFiles& Files, const QString& FileName, int& Index) {
+// the user is told. Only the first bytes are read here: the position and the title, unless the
+// file is still the one the last start read them from.
+bool TDataManager::AcceptPageFile(const TFolderFiles& Files, const QString& FileName, int& Index,
+                                  TPageHeadCache& Heads) {
+    if (Heads.Count() > 0) {
+        const TFileHead File = Files.Stat();
+        if (const TPageHeadCache::THead* Kept = Heads.Find(Files.Name(), File)) {
+            Index = Kept->Index;
+            FStamps.insert(FileName, {File.Size, File.ModifiedNs, File.Inode});
+            FHeadTitles.insert(FileName, Kept->Title);
+            return true;
+        }
+    }
     TFileHead Head;
     try {
         Head = Files.ReadHead(PageHeadSize);
@@ -192,8 +208,10 @@ bool TDataManager::AcceptPageFile(const TFolderFiles& Files, const QString& File
     QString Title;
     if (Head.Bytes.size() == Head.Size)
         FScanned.insert(FileName, {FileName, Stamp, DecodeTextFile(Head.Bytes), true});
-    else if (TitleFromHead(Head.Bytes, Title))
+    else if (TitleFromHead(Head.Bytes, Title)) {
         FHeadTitles.insert(FileName, Title);
+        Heads.Note(Files.Name(), Head, Index, Title);
+    }
     return true;
 }
 

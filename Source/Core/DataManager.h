@@ -25,7 +25,8 @@ enum TOutsideChange { ocNone, ocChanged, ocDeleted };
 // known only by its position (0 to n-1, the order of the tabs); nothing but the ordered file
 // names is kept in memory.
 //
-// A start reads every page's position and title from the first bytes of its file, and the
+// A start reads every page's position and title from the first bytes of its file (or takes
+// them from what the last start read, for a file not changed since: TPageHeadCache), and the
 // text of the page to be shown; the other texts are read whole later (ReadPageFiles, on a
 // thread of its own) and handed to the store (AddPageFiles), where ReadPage takes them.
 //
@@ -42,6 +43,7 @@ enum TOutsideChange { ocNone, ocChanged, ocDeleted };
 //
 // Indexes out of range are ignored. Files that cannot be read or written raise EFileError.
 class TFolderFiles;
+class TPageHeadCache;
 class TTextBlocks;
 
 class TDataManager {
@@ -143,7 +145,8 @@ private:
     TPageItem ReadPageItem(int PageIndex) const;
     void NoteFile(const QString& FileName) const;
     void NoteAllFiles() const;
-    bool AcceptPageFile(const TFolderFiles& Files, const QString& FileName, int& Index);
+    bool AcceptPageFile(const TFolderFiles& Files, const QString& FileName, int& Index,
+                        TPageHeadCache& Heads);
     static TPageFile ReadPageFile(const QString& FileName, TTextBlocks& Blocks);
     static bool RemoveLeftover(const TFolderFiles& Files);
     void RenumberFiles();

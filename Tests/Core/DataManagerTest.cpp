@@ -12,9 +12,13 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -666,4 +670,154 @@ TEST_F(DataManagerTest, TextsReadAfterTheStartAreTheFilesAsTheyAreThen) {
     EXPECT_EQ(Store.OutsideChange(1), ocNone);
     TPageItem Gone;
     EXPECT_THROW(Store.ReadPage(2, Gone), EFileError);
+}
+
+// Titles and file names in page order, as a start gives them.
+QStringList StartOrder(int ShownIndex) {
+    TDataManager Store;
+    TPageItems Start;
+    Store.GetStartPages(Start, ShownIndex);
+    QStringList Result;
+    for (const TPageItem& Item : Start)
+        Result.append(QFileInfo(Item.FileName).fileName() + ": " + Item.PageTitle);
+    return Result;
+}
+
+// The time of last change an hour back (or at Ns): a file long left alone.
+void SetModified(const QString& FileName, qint64 Ns = -1) {
+    timespec Times[2];
+    if (Ns < 0) {
+        clock_gettime(CLOCK_REALTIME, &Times[1]);
+        Times[1].tv_sec -= 3600;
+    } else {
+        Times[1] = {time_t(Ns / 1000000000), long(Ns % 1000000000)};
+    }
+    Times[0] = Times[1];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(FileName).constData(), Times, 0), 0);
+}
+
+qint64 ModifiedNs(const QString& FileName) {
+    struct stat Info;
+    EXPECT_EQ(::stat(QFile::encodeName(FileName).constData(), &Info), 0);
+    return qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec;
+}
+
+// A start takes the positions and titles of files unchanged since the last start from what
+// that start kept; whatever happened to the files or to what was kept, it gives what the files
+// say.
+TEST_F(DataManagerTest, AStartFromTheHeadsKeptLastTimeGivesWhatTheFilesSay) {
+    const QString Long = QString("long text 长文本\r\n").repeated(40); // well past the head
+    const QString Kept = Folder.ProgramPath() + "PageHeads.cache";
+    const auto ReplaceB = [&](const QByteArray& Bytes, bool SameTime) {
+        const qint64 Was = ModifiedNs(DataFile("b.txt"));
+        WriteRaw(DataFile("new"), Bytes);
+        if (SameTime)
+            SetModified(DataFile("new"), Was);
+        ASSERT_TRUE(std::rename(QFile::encodeName(DataFile("new")).constData(),
+                                QFile::encodeName(DataFile("b.txt")).constData()) == 0);
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    const TCase Cases[] = {
+        {"nothing changed",
+         [] {
+         }},
+        {"a title changed in place, same size",
+         [&] {
+             WriteRaw(DataFile("b.txt"), PageFile("1", "X", Long));
+         }},
+        {"another file of the same size and time",
+         [&] {
+             ReplaceB(PageFile("1", "Y", Long), true);
+         }},
+        {"a page moved to the end",
+         [&] {
+             WriteRaw(DataFile("b.txt"), PageFile("7", "B", Long));
+             SetModified(DataFile("b.txt"));
+         }},
+        {"a page gone",
+         [&] {
+             QFile::remove(DataFile("b.txt"));
+         }},
+        {"a page added",
+         [&] {
+             WriteRaw(DataFile("d.txt"), PageFile("3", "D", Long));
+             SetModified(DataFile("d.txt"));
+         }},
+        {"a page now short",
+         [&] {
+             WriteRaw(DataFile("b.txt"), PageFile("1", "Short"));
+         }},
+        {"the kept heads damaged",
+         [&] {
+             WriteRaw(Kept, QByteArray(300, '\x7F'));
+         }},
+        {"the kept heads cut short",
+         [&] {
+             WriteRaw(Kept, ReadRaw(Kept).first(100));
+         }},
+        {"the kept heads with more after them",
+         [&] {
+             WriteRaw(Kept, ReadRaw(Kept) + QByteArray(8, '\0'));
+         }},
+        {"a folder where the heads are kept",
+         [&] {
+             QFile::remove(Kept);
+             QDir().mkpath(Kept);
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QDir(Folder.DataPath()).removeRecursively();
+        QDir(Kept).removeRecursively();
+        QFile::remove(Kept);
+        for (const char* Page : {"a", "b", "c"}) {
+            const QString FileName = DataFile(QString(Page) + ".txt");
+            WriteRaw(FileName,
+                     PageFile(QString::number(Page[0] - 'a'), QString(Page).toUpper(), Long));
+            SetModified(FileName);
+        }
+        StartOrder(0); // keeps the heads
+        ASSERT_TRUE(QFileInfo(Kept).isDir() || !ReadRaw(Kept).isEmpty());
+        Case.Change();
+        const QStringList Start = StartOrder(0);
+        StartOrder(0); // and a start after the one that saw the change
+        const QStringList Again = StartOrder(0);
+        QDir(Kept).removeRecursively();
+        QFile::remove(Kept);
+        const QStringList Truth = StartOrder(0);
+        EXPECT_EQ(Start, Truth);
+        EXPECT_EQ(Again, Truth);
+    }
+}
+
+// A kept head counts for the file that is still the same (size, time and file): the start
+// believes it, and the text read later gives what the file holds. A file changed within the
+// file system's coarse clock of the last start could look the same, so it is not kept.
+TEST_F(DataManagerTest, AKeptHeadIsTakenForAFileThatLooksUnchangedTheTextTellsTheRest) {
+    const QString Long = QString("x").repeated(600) + "\r\n";
+    for (const bool LeftAlone : {true, false}) {
+        SCOPED_TRACE(LeftAlone ? "left alone for long" : "changed just before the start");
+        QDir(Folder.DataPath()).removeRecursively();
+        WriteRaw(DataFile("a.txt"), PageFile("0", "A", Long));
+        WriteRaw(DataFile("b.txt"), PageFile("1", "B", Long));
+        if (LeftAlone)
+            SetModified(DataFile("b.txt"));
+        StartOrder(0);
+        // Rewritten in place as a tool that keeps the time would.
+        const qint64 Was = ModifiedNs(DataFile("b.txt"));
+        WriteRaw(DataFile("b.txt"), PageFile("1", "Z", Long));
+        SetModified(DataFile("b.txt"), Was);
+        TDataManager Store;
+        TPageItems Start;
+        Store.GetStartPages(Start, 0);
+        ASSERT_EQ(Start.size(), 2);
+        EXPECT_EQ(Start[1].PageTitle, LeftAlone ? "B" : "Z");
+        Store.AddPageFiles(TDataManager::ReadPageFiles({Start[1].FileName}));
+        TPageItem Later;
+        Store.ReadPage(1, Later);
+        EXPECT_EQ(Later.PageTitle, "Z");
+    }
 }

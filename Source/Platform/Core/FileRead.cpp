@@ -79,11 +79,8 @@ QByteArray ReadUpTo(int Fd, qint64 Max, qint64 Expected, const QString& FileName
     return Bytes;
 }
 
-// What the open file is: its kind, and size and stamp for a regular file.
-TFileHead HeadOfOpened(int Fd, const QString& FileName) {
-    struct stat Info;
-    if (::fstat(Fd, &Info) != 0)
-        RaiseErrno("Cannot open file", FileName);
+// The kind of a file, and size and stamp for a regular one.
+TFileHead HeadOfInfo(const struct stat& Info) {
     TFileHead Head;
     Head.Regular = S_ISREG(Info.st_mode);
     if (Head.Regular) {
@@ -92,6 +89,14 @@ TFileHead HeadOfOpened(int Fd, const QString& FileName) {
         Head.Inode = quint64(Info.st_ino);
     }
     return Head;
+}
+
+// What the open file is.
+TFileHead HeadOfOpened(int Fd, const QString& FileName) {
+    struct stat Info;
+    if (::fstat(Fd, &Info) != 0)
+        RaiseErrno("Cannot open file", FileName);
+    return HeadOfInfo(Info);
 }
 
 // Bytes that are UTF-16 little-endian text with its mark, and can be taken as they are.
@@ -153,6 +158,13 @@ bool TFolderFiles::IsFileBehind(const dirent* Entry) {
         FSymLink = ::fstatat(::dirfd(FDir), Entry->d_name, &Info, AT_SYMLINK_NOFOLLOW) == 0 &&
                    S_ISLNK(Info.st_mode);
     return true;
+}
+
+TFileHead TFolderFiles::Stat() const {
+    struct stat Info;
+    if (::fstatat(::dirfd(FDir), FRawName, &Info, 0) != 0)
+        return TFileHead();
+    return HeadOfInfo(Info);
 }
 
 TFileHead TFolderFiles::ReadHead(qint64 MaxBytes) const {

@@ -42,6 +42,9 @@ public:
     const QString& Name() const { return FName; }
     QString FilePath() const { return FFolder + FName; }
     bool IsSymLink() const { return FSymLink; }
+    // Kind, size and stamp of what the current file leads to, without opening it; not Regular
+    // when that cannot be told.
+    TFileHead Stat() const;
     // ReadFileHead for the current file.
     TFileHead ReadHead(qint64 MaxBytes) const;
 
