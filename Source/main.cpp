@@ -29,7 +29,16 @@ bool IsMinStart(int Argc, char** Argv) {
 // bus address in the environment, libdbus asks dbus-launch for one, tens of milliseconds. Made
 // on a thread of its own, the connection comes while the window is built.
 std::future<void> ConnectSessionBus() {
+#if defined(__SANITIZE_ADDRESS__)
+    // Starting dbus-launch forks the process. Under AddressSanitizer (GCC 12), whose allocator
+    // is not made ready for a fork as glibc's malloc is, a child forked while another thread
+    // allocates can hang before it runs dbus-launch. A sanitizer build therefore connects here
+    // on the main thread, before the store's thread starts.
+    QDBusConnection::sessionBus();
+    return {};
+#else
     return std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+#endif
 }
 
 std::unique_ptr<TApplication> CreateApplication(int& Argc, char** Argv) {
