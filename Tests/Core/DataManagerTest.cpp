@@ -696,6 +696,12 @@ void SetModified(const QString& FileName, qint64 Ns = -1) {
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(FileName).constData(), Times, 0), 0);
 }
 
+// A page file as another program or an earlier run left it an hour ago.
+void WriteLeftAlone(const QString& FileName, const QByteArray& Bytes) {
+    WriteRaw(FileName, Bytes);
+    SetModified(FileName);
+}
+
 qint64 ModifiedNs(const QString& FileName) {
     struct stat Info;
     EXPECT_EQ(::stat(QFile::encodeName(FileName).constData(), &Info), 0);
@@ -734,8 +740,7 @@ TEST_F(DataManagerTest, AStartFromTheHeadsKeptLastTimeGivesWhatTheFilesSay) {
          }},
         {"a page moved to the end",
          [&] {
-             WriteRaw(DataFile("b.txt"), PageFile("7", "B", Long));
-             SetModified(DataFile("b.txt"));
+             WriteLeftAlone(DataFile("b.txt"), PageFile("7", "B", Long));
          }},
         {"a page gone",
          [&] {
@@ -743,8 +748,7 @@ TEST_F(DataManagerTest, AStartFromTheHeadsKeptLastTimeGivesWhatTheFilesSay) {
          }},
         {"a page added",
          [&] {
-             WriteRaw(DataFile("d.txt"), PageFile("3", "D", Long));
-             SetModified(DataFile("d.txt"));
+             WriteLeftAlone(DataFile("d.txt"), PageFile("3", "D", Long));
          }},
         {"a page now short",
          [&] {
@@ -768,25 +772,24 @@ TEST_F(DataManagerTest, AStartFromTheHeadsKeptLastTimeGivesWhatTheFilesSay) {
              QDir().mkpath(Kept);
          }},
     };
+    const auto ForgetKept = [&] {
+        QDir(Kept).removeRecursively();
+        QFile::remove(Kept);
+    };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         QDir(Folder.DataPath()).removeRecursively();
-        QDir(Kept).removeRecursively();
-        QFile::remove(Kept);
-        for (const char* Page : {"a", "b", "c"}) {
-            const QString FileName = DataFile(QString(Page) + ".txt");
-            WriteRaw(FileName,
-                     PageFile(QString::number(Page[0] - 'a'), QString(Page).toUpper(), Long));
-            SetModified(FileName);
-        }
+        ForgetKept();
+        for (const char* Page : {"a", "b", "c"})
+            WriteLeftAlone(DataFile(QString(Page) + ".txt"),
+                           PageFile(QString::number(Page[0] - 'a'), QString(Page).toUpper(), Long));
         StartOrder(0); // keeps the heads
         ASSERT_TRUE(QFileInfo(Kept).isDir() || !ReadRaw(Kept).isEmpty());
         Case.Change();
         const QStringList Start = StartOrder(0);
         StartOrder(0); // and a start after the one that saw the change
         const QStringList Again = StartOrder(0);
-        QDir(Kept).removeRecursively();
-        QFile::remove(Kept);
+        ForgetKept();
         const QStringList Truth = StartOrder(0);
         EXPECT_EQ(Start, Truth);
         EXPECT_EQ(Again, Truth);
