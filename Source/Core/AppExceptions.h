@@ -27,13 +27,13 @@ class EConvertError : public EException {
     using EException::EException;
 };
 
-// Integer arithmetic ("Division by zero").
+// Integer arithmetic (a remainder by zero).
 class EIntError : public EException {
     using EException::EException;
 };
 class EDivByZero : public EIntError {
 public:
-    EDivByZero() : EIntError(QStringLiteral("Division by zero")) {}
+    EDivByZero() : EIntError(QStringLiteral("整数除以零。")) {}
 };
 
 // Floating point arithmetic, detected explicitly rather than by processor traps.
@@ -42,21 +42,21 @@ class EMathError : public EException {
 };
 class EZeroDivide : public EMathError {
 public:
-    EZeroDivide() : EMathError(QStringLiteral("Floating point division by zero")) {}
+    EZeroDivide() : EMathError(QStringLiteral("浮点数除以零。")) {}
 };
 class EInvalidOp : public EMathError {
 public:
-    EInvalidOp() : EMathError(QStringLiteral("Invalid floating point operation")) {}
+    EInvalidOp() : EMathError(QStringLiteral("无效的浮点运算。")) {}
 };
 class EOverflow : public EMathError {
 public:
-    EOverflow() : EMathError(QStringLiteral("Floating point overflow")) {}
+    EOverflow() : EMathError(QStringLiteral("浮点运算溢出。")) {}
 };
 
 // A request for more memory than the program is willing to give one value.
 class EOutOfMemory : public EException {
 public:
-    EOutOfMemory() : EException(QStringLiteral("Out of memory")) {}
+    EOutOfMemory() : EException(QStringLiteral("内存不足。")) {}
 };
 
 // Files that cannot be opened, read, created or written.

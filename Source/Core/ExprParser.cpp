@@ -370,7 +370,7 @@ TExprNode* TExprParser::NewNumberNode(const QString& Text) {
     }
     double FloatValue;
     if (!TextToFloat(Text, FormatSettings().DecimalSeparator, FloatValue))
-        throw EConvertError(FormatExprText(u"'%s' is not a valid floating point value", {Text}));
+        throw EConvertError(FormatExprText(u"'%s' 不是有效的浮点数。", {Text}));
     TExprNode* Node = NewConstant(dtFloat);
     Node->SetFloat(FloatValue);
     return Node;

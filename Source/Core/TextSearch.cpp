@@ -315,15 +315,36 @@ bool SameSearchText(QStringView A, QStringView B, bool MatchCase) {
     return MatchCase ? A == B : UpperCaseKeepLength(A) == UpperCaseKeepLength(B);
 }
 
-QList<qsizetype> FindAllText(QStringView Text, QStringView Find, bool MatchCase) {
+namespace {
+
+// The occurrence at At (Length units) cuts no word in two: at each of its ends a break stands on
+// one side at least (the text's own ends count as breaks).
+bool CutsNoWord(const TSearchText& Chars, qsizetype At, qsizetype Length) {
+    const auto Edge = [&Chars](qsizetype Before) {
+        return Chars.IsBreak(Before) || Chars.IsBreak(Before + 1);
+    };
+    return Edge(At - 1) && Edge(At + Length - 1);
+}
+
+} // namespace
+
+QList<qsizetype> FindAllText(QStringView Text, QStringView Find, bool MatchCase, bool WholeWord) {
     QList<qsizetype> Found;
     if (Find.isEmpty())
         return Found;
     const TSearchText Chars(Text, !MatchCase);
     const QString Wanted = PatternInCase(Find, MatchCase);
     const TFinder Finder(Chars, Wanted);
-    for (qsizetype At = Finder.IndexOf(0); At >= 0; At = Finder.IndexOf(At + Find.size()))
+    qsizetype At = Finder.IndexOf(0);
+    while (At >= 0) {
+        // A part of a longer word is no occurrence: the scan goes on right behind its start.
+        if (WholeWord && !CutsNoWord(Chars, At, Find.size())) {
+            At = Finder.IndexOf(At + 1);
+            continue;
+        }
         Found.append(At);
+        At = Finder.IndexOf(At + Find.size());
+    }
     return Found;
 }
 

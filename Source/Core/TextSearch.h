@@ -39,8 +39,10 @@ int SearchInTextStepwise(QStringView Text, int SelStart, int SelLength, TSearchO
 bool SameSearchText(QStringView A, QStringView B, bool MatchCase);
 
 // Every occurrence of Find in Text, scanning from the start, occurrences not overlapping (the
-// scan goes on behind each one); without MatchCase they are found in upper case.
-QList<qsizetype> FindAllText(QStringView Text, QStringView Find, bool MatchCase);
+// scan goes on behind each one); without MatchCase they are found in upper case. With WholeWord
+// only occurrences that cut no word in two count.
+QList<qsizetype> FindAllText(QStringView Text, QStringView Find, bool MatchCase,
+                             bool WholeWord = false);
 // Whether replacing the occurrences Found (FindLength units each) by Replace changes Text: it
 // does not when every one of them equals Replace exactly.
 bool ReplaceChangesText(QStringView Text, const QList<qsizetype>& Found, qsizetype FindLength,

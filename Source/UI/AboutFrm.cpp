@@ -115,6 +115,25 @@ void TAboutForm::FormCreate() {
     EmailHyperLabel->SetCaption(MailAddress);
     WebsiteHyperLabel->SetCaption(WebPage);
     LogoImage->setPixmap(AppIcon().pixmap(LogoImage->size(), LogoImage->devicePixelRatioF()));
+    WidenToTexts();
+}
+
+// The texts are as wide as the fonts here make them (wider under some scale factors): the box
+// grows to keep the separator line's margin right of the widest, the line and the button
+// following.
+void TAboutForm::WidenToTexts() {
+    int Right = 0;
+    for (const QWidget* Text :
+         {static_cast<QWidget*>(SoftNameLabel), static_cast<QWidget*>(VersionLabel),
+          static_cast<QWidget*>(Label1), static_cast<QWidget*>(CompanyLabel),
+          static_cast<QWidget*>(EmailHyperLabel), static_cast<QWidget*>(WebsiteHyperLabel)})
+        Right = qMax(Right, Text->geometry().right() + 1);
+    const int Extra = Right + Bevel1->x() - width();
+    if (Extra <= 0)
+        return;
+    setFixedSize(width() + Extra, height());
+    Bevel1->resize(Bevel1->width() + Extra, Bevel1->height());
+    OkButton->move(OkButton->x() + Extra / 2, OkButton->y());
 }
 
 // A failure is not reported: the address stays on screen for the user to copy.

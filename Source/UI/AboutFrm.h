@@ -28,6 +28,7 @@ public:
 private:
     void CreateComponents();
     void FormCreate();
+    void WidenToTexts();
     void EmailHyperLabelClick();
     void WebsiteHyperLabelClick();
     void OkButtonClick();

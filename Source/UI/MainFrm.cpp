@@ -246,6 +246,9 @@ void TMainForm::ExitActionExecute() {
                mtError, {mbOK});
         return;
     }
+    // Recorded while the window is still up: quitting closes it first, and a hidden window has
+    // no place to record.
+    FPresence->SaveWindowBounds();
     QApplication::quit();
 }
 

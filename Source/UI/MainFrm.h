@@ -181,11 +181,13 @@ private:
     void ReplaceDialogReplace(bool All);
     // The search text and options of a dialog become those of the last search.
     void TakeSearch(const TSearchDialog& Dialog, bool Down);
+    void OpenSearchDialog(TSearchDialog* Dialog);
     void DoFind();
     void DoReplace();
     void DoReplaceAll();
     bool CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength, qsizetype Count) const;
     void ReplaceInDocument(TPadMemo* Memo, const QString& Text, const QList<qsizetype>& Found);
+    static void ReplaceWholeDocument(TPadMemo* Memo, const QString& Text);
     void ShowNotFound();
     void FontActionExecute();
     void BgColorActionExecute();

@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QStringEncoder>
@@ -34,7 +35,8 @@
 
 namespace {
 
-const QString TextFileFilter = QStringLiteral("Text Files(*.txt);;All Files(*.*)");
+// "*" and not "*.*": here a file's name need not have a dot.
+const QString TextFileFilter = QStringLiteral("文本文件(*.txt);;所有文件(*)");
 // Longest caption text of a custom insert item, in characters and then in pixels.
 constexpr int InsertCaptionChars = 100;
 constexpr int InsertCaptionWidth = 100;
@@ -105,7 +107,7 @@ void TMainForm::FindActionExecute() {
         FindDialog = new TFindDialog(this);
         connect(FindDialog, &TFindDialog::OnFind, this, &TMainForm::FindDialogFind);
     }
-    FindDialog->Execute();
+    OpenSearchDialog(FindDialog);
 }
 
 void TMainForm::ReplaceActionExecute() {
@@ -116,7 +118,15 @@ void TMainForm::ReplaceActionExecute() {
         connect(ReplaceDialog, &TReplaceDialog::OnFind, this, &TMainForm::ReplaceDialogFind);
         connect(ReplaceDialog, &TReplaceDialog::OnReplace, this, &TMainForm::ReplaceDialogReplace);
     }
-    ReplaceDialog->Execute();
+    OpenSearchDialog(ReplaceDialog);
+}
+
+// A dialog that opens starts with the text searched for last, whichever dialog that was in; one
+// that is open already keeps what the user has typed into it.
+void TMainForm::OpenSearchDialog(TSearchDialog* Dialog) {
+    if (!Dialog->isVisible() && !FFindText.isEmpty())
+        Dialog->FindEdit->setText(FFindText);
+    Dialog->Execute();
 }
 
 void TMainForm::FindNextActionExecute() {
@@ -187,18 +197,19 @@ void TMainForm::DoReplaceAll() {
         return;
     const QString Text = Memo->Text();
     const QList<qsizetype> Found =
-        FindAllText(Text, FFindText, FSearchOptions.Contains(soMatchCase));
+        FindAllText(Text, FFindText, FSearchOptions.Contains(soMatchCase),
+                    FSearchOptions.Contains(soWholeWord));
     if (!ReplaceChangesText(Text, Found, FFindText.size(), FReplaceText)) {
         ShowNotFound();
         return;
     }
-    // The whole text is new: not undoable, the caret at the start, and saved with the next tick.
-    if (CanReplaceInDocument(Memo, Text.size(), Found.size())) {
+    // One edit that one Ctrl+Z takes back whole; the caret at the start, saved with the next
+    // tick.
+    if (CanReplaceInDocument(Memo, Text.size(), Found.size()))
         ReplaceInDocument(Memo, Text, Found);
-        Memo->Select(0, 0);
-    } else {
-        Memo->SetText(ReplaceFoundText(Text, Found, FFindText.size(), FReplaceText));
-    }
+    else
+        ReplaceWholeDocument(Memo, ReplaceFoundText(Text, Found, FFindText.size(), FReplaceText));
+    Memo->Select(0, 0);
     Memo->SetModified(true);
 }
 
@@ -220,7 +231,7 @@ bool TMainForm::CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength,
 }
 
 // The occurrences Found (CR LF positions of Text, none across a line break) replaced in the
-// document, as one edit without undo.
+// document, as one edit.
 void TMainForm::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
                                   const QList<qsizetype>& Found) {
     // A document position is the CR LF position less one for every line break before it.
@@ -233,9 +244,7 @@ void TMainForm::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
         DocPositions.append(int(At - Breaks));
     }
     Memo->EnsureDocument();
-    QTextDocument* Document = Memo->document();
-    Document->setUndoRedoEnabled(false); // also empties the undo history
-    QTextCursor Cursor(Document);
+    QTextCursor Cursor(Memo->document());
     Cursor.beginEditBlock();
     for (qsizetype I = DocPositions.size() - 1; I >= 0; --I) {
         Cursor.setPosition(DocPositions[I]);
@@ -243,7 +252,16 @@ void TMainForm::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
         Cursor.insertText(FReplaceText);
     }
     Cursor.endEditBlock();
-    Document->setUndoRedoEnabled(true);
+}
+
+// The editor's whole text replaced by Text as one edit, so that the old text is one undo away.
+void TMainForm::ReplaceWholeDocument(TPadMemo* Memo, const QString& Text) {
+    Memo->EnsureDocument();
+    QTextCursor Cursor(Memo->document());
+    Cursor.beginEditBlock();
+    Cursor.select(QTextCursor::Document);
+    Cursor.insertText(Text);
+    Cursor.endEditBlock();
 }
 
 // A search started in the find or replace dialog reports there, so that the keyboard goes back

@@ -215,8 +215,11 @@ void TMainPresence::SaveWindowBounds() {
         SaveWindowSize(Placed, Area);
         return;
     }
-    if (Placed)
-        AppConfig->SetWinBounds(WindowBounds());
+    // The bounds and the work area they were measured against go together, or neither: bounds
+    // kept from an earlier run belong to that run's monitor and scale.
+    if (!Placed)
+        return;
+    AppConfig->SetWinBounds(WindowBounds());
     AppConfig->SetMonitorBounds(Area);
 }
 

@@ -124,7 +124,24 @@ void TMessageForm::keyPressEvent(QKeyEvent* Event) {
             CancelButton->click();
         return;
     }
+    if (QPushButton* Button = ButtonForLetter(*Event)) {
+        Button->click();
+        return;
+    }
     TBaseForm::keyPressEvent(Event);
+}
+
+// As in the desktop's own message boxes, the letter underlined on a button ("是(&Y)") works
+// also without Alt, which reaches the button as its shortcut.
+QPushButton* TMessageForm::ButtonForLetter(const QKeyEvent& Event) const {
+    if (Event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return nullptr;
+    for (QPushButton* Button : Buttons) {
+        const QKeySequence Letter = QKeySequence::mnemonic(Button->text());
+        if (!Letter.isEmpty() && Letter[0].key() == Event.key())
+            return Button;
+    }
+    return nullptr;
 }
 
 TMessageForm* CreateMsgForm(QWidget* Owner, const QString& Msg, TMsgDlgType Kind,

@@ -92,6 +92,9 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    QPushButton* ButtonForLetter(const QKeyEvent& Event) const;
 };
 
 // Builds the box, centred on the screen; the caller shows and frees it.

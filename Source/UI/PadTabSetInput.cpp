@@ -163,6 +163,9 @@ void TCustomPadTabSet::contextMenuEvent(QContextMenuEvent* Event) {
         Event->ignore();
         return;
     }
+    // The menu's commands act on the selected page: the tab pointed at becomes it first.
+    if (Event->reason() == QContextMenuEvent::Mouse)
+        SelectAt(Event->pos());
     FPopupMenu->exec(Event->globalPos());
 }
 

@@ -1,90 +1,124 @@
 #include "ShortcutsFrm.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-// The inner margin the text keeps inside the memo at any window size.
-constexpr int MemoTextMargin = 4;
+// The inner margin the list keeps inside its frame at any window size.
+constexpr int TableTextMargin = 4;
 
-// The text area of a plain text edit is its viewport; its margins are only reachable from a
-// subclass.
-class TShortcutsMemo : public QPlainTextEdit {
+// The area that shows the rows is the viewport; its margins are only reachable from a subclass,
+// and the table sets them anew for its (hidden) headers whenever it lays itself out.
+class TShortcutsTable : public QTableWidget {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
-    void SetTextMargins(int Margin) { setViewportMargins(Margin, Margin, Margin, Margin); }
+    using QTableWidget::QTableWidget;
+    void SetTextMargins(int Margin) {
+        FMargin = Margin;
+        setViewportMargins(Margin, Margin, Margin, Margin);
+    }
+
+protected:
+    void updateGeometries() override {
+        QTableWidget::updateGeometries();
+        if (viewportMargins() != QMargins(FMargin, FMargin, FMargin, FMargin))
+            setViewportMargins(FMargin, FMargin, FMargin, FMargin);
+    }
+
+private:
+    int FMargin = 0;
 };
 
-struct TShortcutLine {
-    const char* Keys; // padded to one column width, the padding is part of the text
-    const char* Description;
-};
-
-// One inner list per group; the groups are separated by an empty line.
-const std::initializer_list<std::initializer_list<TShortcutLine>> ShortcutGroups = {
-    {
-        {"Ctrl+F          ", "查找字符串。"},
-        {"Ctrl+H 或 Ctrl+R", "替换字符串。"},
-        {"F3              ", "继续查找。"},
-    },
-    {
-        {"Ctrl+N 或 F4    ", "新建页面。"},
-        {"Alt+Del         ", "删除页面。"},
-        {"F2              ", "修改页面标题。"},
-    },
-    {
-        {"Ctrl+-          ", "插入分隔行。"},
-        {"Ctrl+D          ", "插入日期时间。"},
-        {"Shift+Ctrl+-    ", "插入分隔行和日期时间。"},
-    },
-    {
-        {"F6              ", "窗口保持在最顶层"},
-        {"F8              ", "显示设置窗口"},
-    },
-    {
-        {"ESC             ", "隐藏窗口。"},
-        {"Ctrl+W          ", "切换是否自动换行。"},
-        {"Ctrl+Enter      ", "对光标之前的一行字符进行计算。"},
-    },
-    {
-        {"Alt+Left/Right  ", "切换页面。"},
-        {"Alt+0..9        ", "切换页面。"},
-        {"Alt+Home        ", "切换到第一页。"},
-        {"Alt+End         ", "切换到最后一页。"},
-        {"Alt+D           ", "弹出页面切换菜单。"},
-        {"Ctrl+Tab        ", "显示下一页。"},
-        {"Shift+Ctrl+Tab  ", "显示上一页。"},
-    },
-};
+QTableWidgetItem* NewCell(const QString& Text) {
+    auto* Item = new QTableWidgetItem(Text);
+    Item->setFlags(Text.isEmpty() ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return Item;
+}
 
 } // namespace
+
+QList<QList<TShortcutsForm::TShortcutLine>> TShortcutsForm::ShortcutGroups() {
+    const auto L = [](const char* Keys, const char* Description) {
+        return TShortcutLine{QString::fromUtf8(Keys), QString::fromUtf8(Description)};
+    };
+    return {
+        {
+            L("Ctrl+F", "查找字符串。"),
+            L("Ctrl+H 或 Ctrl+R", "替换字符串。"),
+            L("F3", "继续查找。"),
+            L("Shift+Ctrl+F", "在所有页面中查找。"),
+        },
+        {
+            L("Ctrl+N 或 F4", "新建页面。"),
+            L("Alt+Del", "删除页面。"),
+            L("Shift+Alt+Del", "删除页面，不放入回收站。"),
+            L("F2", "修改页面标题。"),
+            L("Shift+Ctrl+T", "恢复删除的页面。"),
+        },
+        {
+            L("Ctrl+-", "插入分隔行。"),
+            L("Ctrl+D", "插入日期时间。"),
+            L("Shift+Ctrl+-", "插入分隔行和日期时间。"),
+        },
+        {
+            L("F6", "窗口保持在最顶层"),
+            L("F8", "显示设置窗口"),
+        },
+        {
+            L("ESC", "隐藏窗口。"),
+            L("Ctrl+W", "切换是否自动换行。"),
+            L("Ctrl+Enter 或 Ctrl+J", "对光标之前的一行字符进行计算。"),
+        },
+        {
+            L("Alt+Left/Right", "切换页面。"),
+            L("Alt+0..9", "切换页面。"),
+            L("Alt+Home", "切换到第一页。"),
+            L("Alt+End", "切换到最后一页。"),
+            L("Alt+D", "弹出页面切换菜单。"),
+            L("Ctrl+Tab", "显示下一页。"),
+            L("Shift+Ctrl+Tab", "显示上一页。"),
+        },
+    };
+}
 
 TShortcutsForm::TShortcutsForm(QWidget* Owner) : TBaseForm(Owner) {
     setWindowTitle(QStringLiteral("快捷键列表"));
     setWindowFlags(DialogWindowFlags(true));
     resize(352, 346);
 
-    auto* TheMemo = new TShortcutsMemo(this);
-    Memo = TheMemo;
-    Memo->setObjectName(QStringLiteral("Memo"));
-    Memo->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Memo->setReadOnly(true);
-    Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    QPalette MemoPalette = Memo->palette();
-    MemoPalette.setColor(QPalette::Base, MemoPalette.color(QPalette::Button));
-    Memo->setPalette(MemoPalette);
-    // The margin around the viewport belongs to the memo, so it takes the memo's colour too.
-    Memo->setBackgroundRole(QPalette::Base);
-    Memo->setAutoFillBackground(true);
-    Memo->document()->setDocumentMargin(0);
+    auto* TheTable = new TShortcutsTable(0, 2, this);
+    Table = TheTable;
+    Table->setObjectName(QStringLiteral("Table"));
+    Table->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Table->setShowGrid(false);
+    Table->setWordWrap(true);
+    Table->horizontalHeader()->hide();
+    Table->verticalHeader()->hide();
+    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Table->horizontalHeader()->setStretchLastSection(true);
+    // Rows grow when a description wraps in a narrow window.
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette TablePalette = Table->palette();
+    TablePalette.setColor(QPalette::Base, TablePalette.color(QPalette::Button));
+    Table->setPalette(TablePalette);
+    // The margin around the viewport belongs to the table, so it takes the table's colour too.
+    Table->setBackgroundRole(QPalette::Base);
+    Table->setAutoFillBackground(true);
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(2, 3, 2, 2);
-    Layout->addWidget(Memo);
+    Layout->addWidget(Table);
 
     CloseAction = new QAction(this);
     CloseAction->setObjectName(QStringLiteral("CloseAction"));
@@ -92,39 +126,60 @@ TShortcutsForm::TShortcutsForm(QWidget* Owner) : TBaseForm(Owner) {
     addAction(CloseAction);
     connect(CloseAction, &QAction::triggered, this, &TShortcutsForm::CloseActionExecute);
 
+    CopyAction = new QAction(Table);
+    CopyAction->setObjectName(QStringLiteral("CopyAction"));
+    CopyAction->setShortcut(QKeySequence::Copy);
+    CopyAction->setShortcutContext(Qt::WidgetShortcut);
+    Table->addAction(CopyAction);
+    connect(CopyAction, &QAction::triggered, this, &TShortcutsForm::CopyActionExecute);
+
     FormCreate();
 }
 
-QString TShortcutsForm::ShortcutText() {
-    QString Text;
-    bool FirstGroup = true;
-    for (const auto& Group : ShortcutGroups) {
-        if (!FirstGroup)
-            Text += QStringLiteral("\r\n");
-        FirstGroup = false;
-        for (const TShortcutLine& Line : Group)
-            Text += QStringLiteral("%1  -  %2\r\n")
-                        .arg(QString::fromUtf8(Line.Keys), QString::fromUtf8(Line.Description));
-    }
-    return Text;
-}
-
 void TShortcutsForm::FormCreate() {
-    FillShortcutText();
-    SetMemoMargins();
+    FillShortcutTable();
+    SetTableMargins();
 }
 
-void TShortcutsForm::FillShortcutText() {
-    Memo->setPlainText(ShortcutText());
+void TShortcutsForm::FillShortcutTable() {
+    bool FirstGroup = true;
+    for (const QList<TShortcutLine>& Group : ShortcutGroups()) {
+        if (!FirstGroup) {
+            const int Gap = Table->rowCount();
+            Table->insertRow(Gap);
+            Table->setItem(Gap, 0, NewCell(QString()));
+            Table->setItem(Gap, 1, NewCell(QString()));
+        }
+        FirstGroup = false;
+        for (const TShortcutLine& Line : Group) {
+            const int Row = Table->rowCount();
+            Table->insertRow(Row);
+            Table->setItem(Row, 0, NewCell(Line.Keys));
+            Table->setItem(Row, 1, NewCell(Line.Description));
+        }
+    }
 }
 
 // The viewport keeps its margins through every resize, so setting them once is enough.
-void TShortcutsForm::SetMemoMargins() {
-    static_cast<TShortcutsMemo*>(Memo)->SetTextMargins(MemoTextMargin);
+void TShortcutsForm::SetTableMargins() {
+    static_cast<TShortcutsTable*>(Table)->SetTextMargins(TableTextMargin);
 }
 
 void TShortcutsForm::CloseActionExecute() {
     close();
+}
+
+// The selected rows as text: keys, a tab, the description, one line each.
+void TShortcutsForm::CopyActionExecute() {
+    QList<int> Rows;
+    for (const QModelIndex& Index : Table->selectionModel()->selectedRows())
+        Rows.append(Index.row());
+    std::sort(Rows.begin(), Rows.end());
+    QStringList Lines;
+    for (int Row : Rows)
+        Lines.append(Table->item(Row, 0)->text() + u'\t' + Table->item(Row, 1)->text());
+    if (!Lines.isEmpty())
+        QApplication::clipboard()->setText(Lines.join(u'\n') + u'\n');
 }
 
 void ShowShortcutList(QWidget* Owner) {

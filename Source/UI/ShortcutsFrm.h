@@ -3,26 +3,33 @@
 #include "BaseFrm.h"
 
 class QAction;
-class QPlainTextEdit;
+class QTableWidget;
 
-// A read-only list of the program's keyboard shortcuts. The list is fixed text: it describes
-// the default keys and does not read the actual assignments.
+// A read-only list of the program's keyboard shortcuts: keys in one column, what they do in the
+// other, one empty row between groups. The list is fixed: it describes the default keys and
+// does not read the actual assignments.
 class TShortcutsForm : public TBaseForm {
     Q_OBJECT
 public:
     explicit TShortcutsForm(QWidget* Owner = nullptr);
 
-    // The whole list, lines ended by CR LF, one empty line between groups.
-    static QString ShortcutText();
+    struct TShortcutLine {
+        QString Keys;
+        QString Description;
+    };
+    // The groups of the list, in order.
+    static QList<QList<TShortcutLine>> ShortcutGroups();
 
-    QPlainTextEdit* Memo = nullptr;
+    QTableWidget* Table = nullptr;
     QAction* CloseAction = nullptr;
+    QAction* CopyAction = nullptr;
 
 private:
     void FormCreate();
-    void FillShortcutText();
-    void SetMemoMargins();
+    void FillShortcutTable();
+    void SetTableMargins();
     void CloseActionExecute();
+    void CopyActionExecute();
 };
 
 // Shows the shortcut list modally over Owner; the window is gone when this returns.

@@ -45,11 +45,11 @@ TEST(ExprParser, NumberLiterals) {
         {"5.", "5"},
         {"-.5", "-0.5"},
         {"1e-400", "0"},
-        {"1.2.3", "'1.2.3' is not a valid floating point value"},
-        {"-", "'-' is not a valid floating point value"},
-        {"2e", "'2e' is not a valid floating point value"},
-        {"3east", "'3e' is not a valid floating point value"},
-        {"1e400", "'1e400' is not a valid floating point value"},
+        {"1.2.3", "'1.2.3' 不是有效的浮点数。"},
+        {"-", "'-' 不是有效的浮点数。"},
+        {"2e", "'2e' 不是有效的浮点数。"},
+        {"3east", "'3e' 不是有效的浮点数。"},
+        {"1e400", "'1e400' 不是有效的浮点数。"},
     });
 }
 

@@ -58,8 +58,8 @@ TEST(ExprValues, ShortCircuit) {
     ExpectCases({
         {"false and 1 / 0 = 1", "False"},
         {"true or 1 / 0 = 1", "True"},
-        {"true and 1 / 0 = 1", "Floating point division by zero"},
-        {"false or 1 / 0 = 1", "Floating point division by zero"},
+        {"true and 1 / 0 = 1", "浮点数除以零。"},
+        {"false or 1 / 0 = 1", "浮点数除以零。"},
         {"false and 1 / 0 = 1 or true", "True"},
     });
 }
@@ -67,18 +67,18 @@ TEST(ExprValues, ShortCircuit) {
 TEST(ExprValues, ArithmeticErrors) {
     TFormatGuard Format;
     ExpectCases({
-        {"1 / 0", "Floating point division by zero"},
-        {"1.5 / 0", "Floating point division by zero"},
-        {"-1 / 0.0", "Floating point division by zero"},
-        {"0 / 0", "Invalid floating point operation"},
-        {"7 % 0", "Division by zero"},
-        {"1e308 * 10", "Floating point overflow"},
-        {"1e300 * 1e300", "Floating point overflow"},
-        {"1e308 + 1e308", "Floating point overflow"},
-        {"-1e308 - 1e308", "Floating point overflow"},
-        {"1e308 / 0.1", "Floating point overflow"},
+        {"1 / 0", "浮点数除以零。"},
+        {"1.5 / 0", "浮点数除以零。"},
+        {"-1 / 0.0", "浮点数除以零。"},
+        {"0 / 0", "无效的浮点运算。"},
+        {"7 % 0", "整数除以零。"},
+        {"1e308 * 10", "浮点运算溢出。"},
+        {"1e300 * 1e300", "浮点运算溢出。"},
+        {"1e308 + 1e308", "浮点运算溢出。"},
+        {"-1e308 - 1e308", "浮点运算溢出。"},
+        {"1e308 / 0.1", "浮点运算溢出。"},
         {"1e-300 * 1e-300", "0"}, // underflow is no error
-        {"abs(-2147483648 * -2147483648 * 2)", "Invalid floating point operation"},
+        {"abs(-2147483648 * -2147483648 * 2)", "无效的浮点运算。"},
     });
     // Arithmetic errors are not expression errors but share their base.
     TExprParser Parser;
@@ -135,11 +135,11 @@ TEST(ExprValues, TextBudget) {
     TFormatGuard Format;
     ExpectCases({
         {"len(chars('x', 16000000))", "16000000"},
-        {"len(chars('x', 16777216))", "Out of memory"}, // the literal counts too
-        {"len(chars('x', 16777216) + 'y')", "Out of memory"},
-        {"len(chars('x', 16777000)) + len(upper(chars('x', 1000)))", "Out of memory"},
+        {"len(chars('x', 16777216))", "内存不足。"}, // the literal counts too
+        {"len(chars('x', 16777216) + 'y')", "内存不足。"},
+        {"len(chars('x', 16777000)) + len(upper(chars('x', 1000)))", "内存不足。"},
         {"len(chars('x', 8000000)) + len(chars('y', 8000000))", "16000000"},
-        {"chars('ab', 2147483647 * 4)", "Out of memory"},
-        {"chars('ab', 2147483647 * 2147483647)", "Out of memory"},
+        {"chars('ab', 2147483647 * 4)", "内存不足。"},
+        {"chars('ab', 2147483647 * 2147483647)", "内存不足。"},
     });
 }

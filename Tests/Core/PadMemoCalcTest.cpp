@@ -51,7 +51,7 @@ TEST(PadMemoCalc, ErrorsReachTheCaller) {
         {"1+", "表达式错误: 此处 '1+' 有语法错误。"},
         {"=", "表达式错误: 此处 '' 有语法错误。"},
         {"1+2==", "表达式错误: 此处 '1+2=' 有语法错误。"},
-        {"1/0", "Floating point division by zero"},
+        {"1/0", "浮点数除以零。"},
     };
     for (const auto& C : Cases) {
         try {

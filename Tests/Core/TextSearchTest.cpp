@@ -143,6 +143,7 @@ TEST(TextSearch, ReplaceAllScansForwardWithoutOverlaps) {
         bool MatchCase;
         const char16_t* Result;
         bool Changed;
+        bool WholeWord = false;
     } Cases[] = {
         {u"xXx", u"x", u"y", false, u"yyy", true},
         {u"xXx", u"x", u"y", true, u"yXy", true},
@@ -155,10 +156,19 @@ TEST(TextSearch, ReplaceAllScansForwardWithoutOverlaps) {
         {u"abc", u"", u"e", false, u"abc", false},
         {u"ab", u"abc", u"e", false, u"ab", false},
         {u"", u"a", u"b", false, u"", false},
+        // Whole word: a part of a longer word stays; underscore and Chinese end words.
+        {u"dog hotdog dog", u"dog", u"cat", false, u"cat hotdog cat", true, true},
+        {u"dog condog", u"dog", u"cat", false, u"cat condog", true, true},
+        {u"Dog dogs DOG", u"dog", u"cat", false, u"cat dogs cat", true, true},
+        {u"Dog dogs DOG", u"dog", u"cat", true, u"Dog dogs DOG", false, true},
+        {u"dogdog dog", u"dog", u"cat", true, u"dogdog cat", true, true},
+        {u"a_dog 中dog\r\ndog1", u"dog", u"cat", true, u"a_cat 中cat\r\ndog1", true, true},
+        {u"x dog x dogs", u" dog", u" cat", true, u"x cat x dogs", true, true},
+        {u"hotdog", u"dog", u"cat", true, u"hotdog", false, true},
     };
     for (const Case& C : Cases) {
         const QStringView Text(C.Text), Find(C.Find), Replace(C.Replace);
-        const QList<qsizetype> Found = FindAllText(Text, Find, C.MatchCase);
+        const QList<qsizetype> Found = FindAllText(Text, Find, C.MatchCase, C.WholeWord);
         EXPECT_EQ(ReplaceFoundText(Text, Found, Find.size(), Replace), QString::fromUtf16(C.Result))
             << Text.toString().toStdString();
         EXPECT_EQ(ReplaceChangesText(Text, Found, Find.size(), Replace), C.Changed)

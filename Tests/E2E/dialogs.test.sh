@@ -8,18 +8,6 @@ active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ];
 find_shown() { [ -n "$(xdotool search --onlyvisible --name '^查找$' 2>/dev/null)" ]; }
 find_gone() { ! find_shown; }
 
-# The small visible window of the program that is not the note window: an open pop-up menu.
-popup_menu() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$NL_PID" --name '' 2>/dev/null); do
-        [ "$w" = "$(nw_window)" ] && continue
-        local width
-        width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
-        [ "${width:-0}" -gt 100 ] && [ "$width" -lt 600 ] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-
 # Opens the editor's context menu and keeps a picture of it in FILE.
 context_menu_picture() {
     local x y

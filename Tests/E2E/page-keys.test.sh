@@ -52,13 +52,27 @@ cases=(
     "pick menu|0|alt+d Down Down Down Return|P2"
     "after Alt+Del|0|alt+Delete Return|P1"
     "back after F4|0|F4 ctrl+shift+Tab|P11"
+    # Stay on top makes the window anew; a dialog opened from the menu and closed again hands
+    # the keyboard back to the page, not to the menu bar.
+    "after F6 and a dialog|3|F6 click alt+o b pause Escape|P3"
 )
+# A key for xdotool, or: click (into the middle of the note window), pause (for a dialog).
+press() {
+    case "$1" in
+    click)
+        eval "$(xdotool getwindowgeometry --shell "$(nl_windows | head -n1)")"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+        ;;
+    pause) sleep 1.5 ;;
+    *) xdotool key "$1" ;;
+    esac
+}
 for case in "${cases[@]}"; do
     IFS='|' read -r way start keys expected <<<"$case"
     setup_folder "$start"
     start_window
     for key in $keys; do
-        xdotool key "$key"
+        press "$key"
         sleep 0.3
     done
     marker="mark$RANDOM"

@@ -9,15 +9,6 @@ NL_PIDS+=($!)
 nl_start
 wait_for 20 nw_shown_and_active || fail "the window did not come up"
 
-# The icon: the small window of ours that the tray holds.
-tray_icon() {
-    local w width
-    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
-        width=$(xwininfo -id "$w" | awk '/Width:/ {print $2}')
-        [ "$width" -gt 1 ] && [ "$width" -lt 64 ] && { echo "$w"; return 0; }
-    done
-    return 1
-}
 wait_for 20 tray_icon >/dev/null || fail "no tray icon"
 click_tray_icon() {
     local info x y
@@ -53,19 +44,7 @@ wait_for 10 nw_shown_and_active || fail "a click on the tray icon did not show t
 # with the page saved.
 xdotool type --delay 20 "tray exit"
 nw_keys_until Escape nw_hidden || fail "Esc did not hide the window"
-tray_menu_shown() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
-        [ "$w" = "$(tray_icon)" ] && continue
-        [ "$(xwininfo -id "$w" | awk '/Height:/ {print $2}')" -gt 40 ] && return 0
-    done
-    return 1
-}
-info=$(xwininfo -id "$(tray_icon)")
-xdotool mousemove "$(awk '/Absolute upper-left X:/ {print $4 + 5}' <<<"$info")" \
-    "$(awk '/Absolute upper-left Y:/ {print $4 + 5}' <<<"$info")" click 3
-wait_for 10 tray_menu_shown || fail "no tray menu while the window is hidden"
-xdotool key x
+tray_menu_exit || fail "no tray menu while the window is hidden"
 wait_for 10 nl_exited "$NL_PID" || fail "the tray menu's exit did not end the program"
 wait "$NL_PID"
 [ $? -eq 0 ] || fail "the program ended with an error"

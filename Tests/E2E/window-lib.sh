@@ -72,3 +72,46 @@ nw_terminate() {
     kill -TERM "$NL_PID"
     wait_for 10 nl_exited "$NL_PID" || fail "the program did not end on SIGTERM"
 }
+
+# The tray icon: the small window of ours that the tray holds.
+tray_icon() {
+    local w width
+    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
+        width=$(xwininfo -id "$w" | awk '/Width:/ {print $2}')
+        [ "$width" -gt 1 ] && [ "$width" -lt 64 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+# A window of ours taller than the icon that is not the note window: the tray menu.
+tray_menu_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
+        [ "$w" = "$(tray_icon)" ] || [ "$w" = "$(nw_window)" ] && continue
+        [ "$(xwininfo -id "$w" | awk '/Height:/ {print $2}')" -gt 40 ] && return 0
+    done
+    return 1
+}
+
+# Opens the tray menu with the right button and chooses its exit command (X); fails when the
+# menu does not open.
+tray_menu_exit() {
+    local info
+    info=$(xwininfo -id "$(tray_icon)")
+    xdotool mousemove "$(awk '/Absolute upper-left X:/ {print $4 + 5}' <<<"$info")" \
+        "$(awk '/Absolute upper-left Y:/ {print $4 + 5}' <<<"$info")" click 3
+    wait_for 10 tray_menu_shown || return 1
+    xdotool key x
+}
+
+# The small visible window of the program that is not the note window: an open pop-up menu.
+popup_menu() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$NL_PID" --name '' 2>/dev/null); do
+        [ "$w" = "$(nw_window)" ] && continue
+        local width
+        width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
+        [ "${width:-0}" -gt 100 ] && [ "$width" -lt 600 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}

@@ -43,14 +43,21 @@ void TAboutFormTest::VersionFollowsTheNameByEightPixels() {
              qPrintable(Dated));
 }
 
-// The box has a fixed size: a label that runs past its edge would be cut off.
+// The box has a fixed size: a label that runs past its edge would be cut off, one that ends at
+// the edge would touch the border. The box grows only where the fonts need it (some scale
+// factors), keeping the separator line's margin right of every text.
 void TAboutFormTest::EverythingFitsInTheBox() {
     TAboutForm Form;
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
-    QCOMPARE(Form.size(), QSize(287, 182));
-    for (QWidget* Child : Form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    QCOMPARE(Form.height(), 182);
+    QVERIFY(Form.width() >= 287);
+    const QRect Inside = Form.rect().adjusted(0, 0, -Form.Bevel1->x(), 0);
+    for (QWidget* Child : Form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QVERIFY2(Form.rect().contains(Child->geometry()), qPrintable(Child->objectName()));
+        if (qobject_cast<QLabel*>(Child) || qobject_cast<THyperLabel*>(Child))
+            QVERIFY2(Inside.contains(Child->geometry()), qPrintable(Child->objectName()));
+    }
     QVERIFY(!Form.LogoImage->pixmap().isNull());
     QVERIFY(Form.OkButton->isDefault());
 }

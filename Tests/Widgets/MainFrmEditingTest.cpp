@@ -150,6 +150,29 @@ private Q_SLOTS:
         QCOMPARE(Selection(), qMakePair(2, 3));
     }
 
+    // A search dialog that opens starts with the text searched for last, in either dialog; one
+    // open already keeps what is typed in it.
+    void SearchDialogsOpenWithTheLastSearchText() {
+        Memo().SetText(QStringLiteral("abc"));
+        Window().FindAction->trigger();
+        auto* Find = Dialog<TFindDialog>();
+        QTest::keyClicks(Find->FindEdit, QStringLiteral("ab"));
+        ClickFindNext(Find);
+        Find->reject();
+        Window().ReplaceAction->trigger();
+        auto* Replace = Dialog<TReplaceDialog>();
+        QCOMPARE(Replace->FindEdit->text(), QStringLiteral("ab"));
+        Replace->FindEdit->setText(QStringLiteral("bc"));
+        Memo().Select(0, 0);
+        ClickFindNext(Replace);
+        QCOMPARE(Selection(), qMakePair(1, 2));
+        Replace->FindEdit->setText(QStringLiteral("typed"));
+        Window().ReplaceAction->trigger();
+        QCOMPARE(Replace->FindEdit->text(), QStringLiteral("typed"));
+        Window().FindAction->trigger();
+        QCOMPARE(Find->FindEdit->text(), QStringLiteral("bc"));
+    }
+
     void FindNextBeforeAnySearchOpensTheFindDialog() {
         Memo().SetText(QStringLiteral("abc abc"));
         Window().FindNextAction->trigger();
@@ -262,7 +285,7 @@ private Q_SLOTS:
     }
 
     // A short page gets a new text; on a long one with few matches the document is edited in
-    // place. Either way the result is the same, and it cannot be undone.
+    // place. Either way the result is the same, and one undo brings the old text back whole.
     void ReplaceAllSetsTheTextAndTheModificationFlag_data() {
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QString>("Find");
@@ -289,8 +312,14 @@ private Q_SLOTS:
         QTest::mouseClick(Replace->ReplaceAllButton, Qt::LeftButton);
         QCOMPARE(Memo().Text(), Result);
         QVERIFY(Memo().Modified());
-        QVERIFY(!Memo().CanUndo());
         QCOMPARE(Selection(), qMakePair(0, 0));
+        Memo().undo();
+        QCOMPARE(Memo().Text(), Text);
+        Memo().undo();
+        QCOMPARE(Memo().Text(), Text.chopped(2));
+        Memo().redo();
+        Memo().redo();
+        QCOMPARE(Memo().Text(), Result);
 
         // Replacing every y by y changes nothing: not found, and the page stays unmodified.
         Memo().SetModified(false);
@@ -541,14 +570,19 @@ private Q_SLOTS:
     }
 
     // The open and save dialogs start in the home folder, then where a file was chosen last.
+    // Their filters speak the window's language.
     void FileDialogsStartAtHomeThenInTheLastFolder() {
         QString Started;
-        WhenModalOpen<QFileDialog>([&Started](QFileDialog* Dialog) {
+        QStringList Filters;
+        WhenModalOpen<QFileDialog>([&Started, &Filters](QFileDialog* Dialog) {
             Started = Dialog->directory().absolutePath();
+            Filters = Dialog->nameFilters();
             static_cast<QDialog*>(Dialog)->reject();
         });
         Window().LoadFromFileAction->trigger();
         QCOMPARE(Started, QDir::home().absolutePath());
+        QCOMPARE(Filters,
+                 QStringList({QStringLiteral("文本文件(*.txt)"), QStringLiteral("所有文件(*)")}));
 
         const QString Folder = F->Folder.Path() + QStringLiteral("notes");
         QVERIFY(QDir().mkpath(Folder));

@@ -11,7 +11,16 @@
 
 namespace {
 
-enum TCloseBy { ByEsc, ByCloseButton, ByEnter, ByEscThenCloseButton };
+enum TCloseBy {
+    ByEsc,
+    ByCloseButton,
+    ByEnter,
+    ByEscThenCloseButton,
+    // The letters shown on the buttons, typed without Alt.
+    ByY,
+    ByN,
+    ByYThenEsc
+};
 
 // Runs Action on the box once it is open; returns what MsgBox returned.
 int RunBox(QWidget* Owner, TMsgDlgType Kind, TMsgDlgButtons Buttons, int FocusIndex,
@@ -55,6 +64,11 @@ private Q_SLOTS:
             << TMsgDlgButtons{mbRetry, mbCancel} << 1 << int(ByEnter) << int(mrRetry);
         QTest::newRow("ignore close stays cancel")
             << TMsgDlgButtons{mbIgnore} << 0 << int(ByCloseButton) << int(mrCancel);
+        QTest::newRow("yes/no y on no")
+            << TMsgDlgButtons{mbYes, mbNo} << 1 << int(ByY) << int(mrYes);
+        QTest::newRow("yes/no n") << TMsgDlgButtons{mbYes, mbNo} << 0 << int(ByN) << int(mrNo);
+        QTest::newRow("ok: y is no key of it")
+            << TMsgDlgButtons{mbOK} << 0 << int(ByYThenEsc) << int(mrOk);
     }
     void Results() {
         QFETCH(TMsgDlgButtons, Buttons);
@@ -73,6 +87,17 @@ private Q_SLOTS:
                     QTest::keyClick(Box, Qt::Key_Escape);
                     QVERIFY(Box->isVisible());
                     Box->close();
+                    break;
+                case ByY:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+                    break;
+                case ByN:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+                    break;
+                case ByYThenEsc:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+                    QVERIFY(Box->isVisible());
+                    QTest::keyClick(Box, Qt::Key_Escape);
                     break;
                 default:
                     Box->close();

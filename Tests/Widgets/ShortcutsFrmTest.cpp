@@ -4,63 +4,82 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
 class TShortcutsFormTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void TextHasTheExactLinesAndGroups();
-    void MemoIsReadOnlyButCopies();
+    void ListsEveryShortcutInAlignedColumns();
+    void ListIsReadOnlyButCopies();
     void TextKeepsItsMarginAtAnySize();
     void EscClosesTheModalList();
     void OpensCentredOverItsOwner();
     void SavesScreenshot();
 };
 
-void TShortcutsFormTest::TextHasTheExactLinesAndGroups() {
-    const QString Text = TShortcutsForm::ShortcutText();
-    QVERIFY(Text.startsWith(QStringLiteral("Ctrl+F") + QString(10, ' ') +
-                            QStringLiteral("  -  查找字符串。\r\n")));
-    QVERIFY(Text.endsWith(QStringLiteral("\r\nShift+Ctrl+Tab    -  显示上一页。\r\n")));
-    QVERIFY(!Text.endsWith(QStringLiteral("\r\n\r\n")));
+namespace {
 
-    // Six groups of 21 lines; every key column is 16 wide, the two with "或" are 15.
-    const QStringList Lines = Text.chopped(2).split(QStringLiteral("\r\n"));
-    QCOMPARE(Lines.count(QString()), 5);
-    QCOMPARE(Lines.size() - 5, 21);
-    for (const QString& Line : Lines) {
-        if (Line.isEmpty())
-            continue;
-        const qsizetype Separator = Line.indexOf(QStringLiteral("  -  "));
-        QVERIFY2(Separator > 0, qPrintable(Line));
-        QCOMPARE(Separator, Line.contains(QStringLiteral("或")) ? 15 : 16);
+// Every row of the table as "keys | description"; a gap between groups as an empty string.
+QStringList Rows(const QTableWidget* Table) {
+    QStringList Result;
+    for (int Row = 0; Row < Table->rowCount(); ++Row) {
+        const QString Keys = Table->item(Row, 0)->text(), What = Table->item(Row, 1)->text();
+        Result.append(Keys.isEmpty() && What.isEmpty() ? QString() : Keys + " | " + What);
     }
-    QVERIFY(Text.contains(QStringLiteral("F6                -  窗口保持在最顶层\r\n")));
-    QVERIFY(Text.contains(QStringLiteral("Alt+0..9          -  切换页面。\r\n")));
-    QVERIFY(!Text.contains(QStringLiteral("\r\n\r\n\r\n")));
+    return Result;
 }
 
-void TShortcutsFormTest::MemoIsReadOnlyButCopies() {
+} // namespace
+
+void TShortcutsFormTest::ListsEveryShortcutInAlignedColumns() {
     TShortcutsForm Form;
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
-    QString Shown = TShortcutsForm::ShortcutText();
-    Shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QCOMPARE(Form.Memo->toPlainText(), Shown);
+    const QStringList Shown = Rows(Form.Table);
+    QCOMPARE(Shown.first(), QStringLiteral("Ctrl+F | 查找字符串。"));
+    QCOMPARE(Shown.last(), QStringLiteral("Shift+Ctrl+Tab | 显示上一页。"));
+    QCOMPARE(Shown.count(QString()), 5); // six groups
+    QVERIFY(!Shown.contains(QStringLiteral(" | ")));
+    for (const char* Row : {"Ctrl+H 或 Ctrl+R | 替换字符串。", "Shift+Ctrl+F | 在所有页面中查找。",
+                            "Ctrl+N 或 F4 | 新建页面。", "Alt+Del | 删除页面。",
+                            "Shift+Alt+Del | 删除页面，不放入回收站。", "F2 | 修改页面标题。",
+                            "Shift+Ctrl+T | 恢复删除的页面。", "F6 | 窗口保持在最顶层",
+                            "Ctrl+Enter 或 Ctrl+J | 对光标之前的一行字符进行计算。",
+                            "Alt+0..9 | 切换页面。", "Alt+D | 弹出页面切换菜单。"})
+        QVERIFY2(Shown.contains(QString::fromUtf8(Row)), Row);
 
-    Form.Memo->setFocus();
-    QTest::keyClick(Form.Memo, Qt::Key_X);
-    QTest::keyClick(Form.Memo, Qt::Key_Delete);
-    QTest::keyClick(Form.Memo, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Form.Memo->toPlainText(), Shown);
+    // Every description starts at the same place, right of the widest key, which is shown whole.
+    const QFontMetrics Metrics(Form.Table->font());
+    const int DescriptionLeft = Form.Table->visualRect(Form.Table->model()->index(0, 1)).left();
+    for (int Row = 0; Row < Form.Table->rowCount(); ++Row) {
+        QCOMPARE(Form.Table->visualRect(Form.Table->model()->index(Row, 1)).left(),
+                 DescriptionLeft);
+        QVERIFY(Metrics.horizontalAdvance(Form.Table->item(Row, 0)->text()) <
+                Form.Table->columnWidth(0));
+    }
+}
 
-    QTest::keyClick(Form.Memo, Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClick(Form.Memo, Qt::Key_End, Qt::ShiftModifier);
-    QTest::keyClick(Form.Memo, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), Shown.section('\n', 0, 0));
+void TShortcutsFormTest::ListIsReadOnlyButCopies() {
+    TShortcutsForm Form;
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    const QStringList Before = Rows(Form.Table);
+    Form.Table->setFocus();
+    Form.Table->setCurrentCell(0, 0);
+    for (const Qt::Key Key : {Qt::Key_X, Qt::Key_Delete, Qt::Key_F2, Qt::Key_Return})
+        QTest::keyClick(Form.Table, Key);
+    QTest::keyClick(Form.Table, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Rows(Form.Table), Before);
+
+    Form.Table->clearSelection();
+    Form.Table->selectRow(0);
+    QTest::keyClick(Form.Table, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(Form.Table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("Ctrl+F\t查找字符串。\nCtrl+H 或 Ctrl+R\t替换字符串。\n"));
 }
 
 void TShortcutsFormTest::TextKeepsItsMarginAtAnySize() {
@@ -70,9 +89,9 @@ void TShortcutsFormTest::TextKeepsItsMarginAtAnySize() {
     for (const QSize Size : {QSize(352, 346), QSize(700, 600), QSize(200, 150)}) {
         Form.resize(Size);
         QCoreApplication::processEvents();
-        const QRect Inner = Form.Memo->contentsRect();
-        const QRect Text = Form.Memo->viewport()->geometry();
-        const int ScrollBarWidth = Form.Memo->verticalScrollBar()->width();
+        const QRect Inner = Form.Table->contentsRect();
+        const QRect Text = Form.Table->viewport()->geometry();
+        const int ScrollBarWidth = Form.Table->verticalScrollBar()->width();
         QCOMPARE(Text.left() - Inner.left(), 4);
         QCOMPARE(Text.top() - Inner.top(), 4);
         QCOMPARE(Inner.bottom() - Text.bottom(), 4);
@@ -80,7 +99,7 @@ void TShortcutsFormTest::TextKeepsItsMarginAtAnySize() {
     }
     Form.showMaximized();
     QCoreApplication::processEvents();
-    QCOMPARE(Form.Memo->viewport()->geometry().top() - Form.Memo->contentsRect().top(), 4);
+    QCOMPARE(Form.Table->viewport()->geometry().top() - Form.Table->contentsRect().top(), 4);
 }
 
 void TShortcutsFormTest::EscClosesTheModalList() {
@@ -91,8 +110,8 @@ void TShortcutsFormTest::EscClosesTheModalList() {
         auto* Form = Owner.findChild<TShortcutsForm*>();
         QVERIFY(Form);
         QVERIFY(QTest::qWaitForWindowExposed(Form));
-        Form->Memo->setFocus();
-        QTest::keyClick(Form->Memo, Qt::Key_Escape);
+        Form->Table->setFocus();
+        QTest::keyClick(Form->Table, Qt::Key_Escape);
         Closed = !Form->isVisible();
     });
     QTimer Guard;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -41,6 +42,16 @@ bool SendMail(const QString& Address) {
 void SetStayOnTop(QWidget* Window, bool Value) {
     if (!Window || Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == Value)
         return;
+    // Flags changed through the widget make its native window anew, which the desktop gives the
+    // keyboard without Qt taking it for the active window: keys then went to the menu bar. The
+    // native window takes the hint as it is.
+    if (QWindow* Handle = Window->windowHandle()) {
+        Qt::WindowFlags Flags = Window->windowFlags();
+        Flags.setFlag(Qt::WindowStaysOnTopHint, Value);
+        Window->overrideWindowFlags(Flags);
+        Handle->setFlags(Flags);
+        return;
+    }
     const bool WasVisible = Window->isVisible();
     Window->setWindowFlag(Qt::WindowStaysOnTopHint, Value);
     if (WasVisible) {
