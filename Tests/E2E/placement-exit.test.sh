@@ -36,12 +36,13 @@ for case in "1|2" "2|1.5" "1.5|1"; do
     IFS='|' read -r first second <<<"$case"
     nw_write_config PromptMinToTray=False MinOnClose=True
     run_at "$first"
-    # A smaller window than the default, dragged by its title bar up and to the left.
+    # A smaller window than the default, dragged by its title bar to the top (a window left near
+    # the bottom edge is kept on it, whatever its height).
     xdotool windowsize "$(nw_window)" 700 450
     sleep 0.3
     read -r l t _ <<<"$(nw_bounds)"
-    xdotool mousemove $((l + 100)) $((t + 8)) mousedown 1 sleep 0.1 mousemove $((l + 50)) $((t - 40)) \
-        sleep 0.1 mousemove $((l - 150)) $((t - 200)) sleep 0.1 mouseup 1
+    xdotool mousemove $((l + 100)) $((t + 8)) mousedown 1 sleep 0.1 mousemove $((l + 80)) $((t + 20)) \
+        sleep 0.1 mousemove 400 60 sleep 0.1 mouseup 1
     sleep 0.5
     left=$(nw_bounds)
     tray_menu_exit || fail "scale $first: no tray menu"
