@@ -10,22 +10,8 @@ nl_start
 wait_for 20 nw_shown_and_active || fail "the window did not come up"
 
 wait_for 20 tray_icon >/dev/null || fail "no tray icon"
-click_tray_icon() {
-    local info x y
-    info=$(xwininfo -id "$(tray_icon)")
-    x=$(awk '/Absolute upper-left X:/ {print $4 + 5}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y:/ {print $4 + 5}' <<<"$info")
-    xdotool mousemove "$x" "$y" click 1
-}
 # Qt's own balloon: a window of ours that is neither the note window nor the icon.
-balloon_shown() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
-        [ "$w" = "$(nw_window)" ] || [ "$w" = "$(tray_icon)" ] && continue
-        [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" -gt 64 ] && return 0
-    done
-    return 1
-}
+balloon_shown() { other_window_above Width 64; }
 
 # The close button (MinOnClose on by default) only hides the window: no balloon yet.
 xdotool key alt+F4

@@ -83,23 +83,32 @@ tray_icon() {
     return 1
 }
 
-# A window of ours taller than the icon that is not the note window: the tray menu.
-tray_menu_shown() {
+# Clicks the tray icon with the button given (the left one when none is).
+click_tray_icon() {
+    local info x y
+    info=$(xwininfo -id "$(tray_icon)")
+    x=$(awk '/Absolute upper-left X:/ {print $4 + 5}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4 + 5}' <<<"$info")
+    xdotool mousemove "$x" "$y" click "${1:-1}"
+}
+
+# A visible window of ours, neither the note window nor the tray icon, whose Width or Height
+# ($1) is more than $2 pixels: a balloon, a menu.
+other_window_above() {
     local w
     for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
-        [ "$w" = "$(tray_icon)" ] || [ "$w" = "$(nw_window)" ] && continue
-        [ "$(xwininfo -id "$w" | awk '/Height:/ {print $2}')" -gt 40 ] && return 0
+        [ "$w" = "$(nw_window)" ] || [ "$w" = "$(tray_icon)" ] && continue
+        [ "$(xwininfo -id "$w" | awk -v d="$1:" '$1 == d {print $2}')" -gt "$2" ] && return 0
     done
     return 1
 }
 
+tray_menu_shown() { other_window_above Height 40; }
+
 # Opens the tray menu with the right button and chooses its exit command (X); fails when the
 # menu does not open.
 tray_menu_exit() {
-    local info
-    info=$(xwininfo -id "$(tray_icon)")
-    xdotool mousemove "$(awk '/Absolute upper-left X:/ {print $4 + 5}' <<<"$info")" \
-        "$(awk '/Absolute upper-left Y:/ {print $4 + 5}' <<<"$info")" click 3
+    click_tray_icon 3
     wait_for 10 tray_menu_shown || return 1
     xdotool key x
 }
