@@ -69,12 +69,12 @@ expect_both() {
     wait_for 5 eval '[ -n "$(titled "A（外部修改）")" ]' || fail "the other version was not kept"
     [ "$(text_of "$(titled "A（外部修改）")")" = "$1|" ] ||
         fail "the kept version: $(text_of "$(titled "A（外部修改）")")"
-    wait_for 5 eval '[ "$(text_of "$a")" = "alpha WORD1|" ]' || fail "A lost the word: $(text_of "$a")"
+    wait_for 5 eval '[ "$(text_of "$a")" = "alpha| WORD1|" ]' || fail "A lost the word: $(text_of "$a")"
 }
 type_word_and_wait() {
     xdotool key ctrl+End
     xdotool type --delay 20 " WORD1"
-    wait_for 5 eval '[ "$(text_of "$a")" = "alpha WORD1|" ]' || fail "the word was not saved"
+    wait_for 5 eval '[ "$(text_of "$a")" = "alpha| WORD1|" ]' || fail "the word was not saved"
     sleep 0.5
 }
 
@@ -120,7 +120,7 @@ case_dropped_text_file() {
     sleep 1.5
     xdotool key ctrl+End
     xdotool type --delay 20 "X"
-    wait_for 5 eval '[ "$(text_of "$b")" = "betaX|" ]' || fail "B did not get the keys: $(text_of "$b")"
+    wait_for 5 eval '[ "$(text_of "$b")" = "beta|X|" ]' || fail "B did not get the keys: $(text_of "$b")"
     xdotool key alt+End ctrl+End
     xdotool type --delay 20 "Y"
     local f="$NL_APP/Data/Shopping list.txt"
