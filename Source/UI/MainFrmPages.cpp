@@ -611,10 +611,17 @@ void TMainPages::TakeOutsideVersion(int PageIndex) {
     TPadMemo* Memo = ExistingPageMemo(PageIndex);
     const bool Unsaved = Memo && Memo->Modified();
     if (Unsaved || Older || !TDataManager::KeepsAllOf(Outside.PageText, Own)) {
-        // An emptied file holds nothing to keep.
-        if (!Outside.PageText.isEmpty())
-            AddStoredPage(QStringLiteral("%1（外部修改）").arg(Outside.PageTitle), Outside.PageText,
-                          false);
+        try {
+            // An emptied file holds nothing to keep.
+            if (!Outside.PageText.isEmpty())
+                AddStoredPage(QStringLiteral("%1（外部修改）").arg(Outside.PageTitle),
+                              Outside.PageText, false);
+        } catch (const EException&) {
+            // The page's own text must not stay in the window only, unflagged.
+            if (!Unsaved)
+                PageMemo(PageIndex)->SetModified(true);
+            throw;
+        }
         // Unsaved edits go in with the next save.
         if (!Unsaved)
             WriteOwnVersion(PageIndex);
