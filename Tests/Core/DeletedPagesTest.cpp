@@ -110,7 +110,7 @@ TEST(DeletedPages, APageFileTellsItsPlace) {
         QByteArray Bytes;
         int Index;
     } Cases[] = {
-        {QByteArray("\xFF\xFE", 2) + QByteArray("2\0\r\0\n\0T\0\r\0\n\0\r\0\n\0", 18), 2},
+        {QByteArray("\xFF\xFE", 2) + QByteArray("2\0\r\0\n\0T\0\r\0\n\0\r\0\n\0", 16), 2},
         {"note\nmore\nlines\n", -1},
         {"-1\nT\n\n", -1},
         {"5\nT\n", -1},
