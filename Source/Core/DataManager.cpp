@@ -15,6 +15,7 @@ TDataManager* DataMgr = nullptr;
 #include <QUuid>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include <sys/stat.h>
@@ -32,20 +33,56 @@ QString DataFolder() {
     return GetAppSubPath(QStringLiteral("Data"));
 }
 
-QByteArray EncodePageFile(const QStringList& Lines) {
-    qsizetype Size = 1;
+// A page file's content as the store writes it, without the byte-order mark: what reading the
+// file back gives.
+QString PageFileText(const QStringList& Lines) {
+    qsizetype Size = 0;
     for (const QString& Line : Lines)
         Size += Line.size() + 2;
     QString Text;
     Text.reserve(Size);
-    Text += QChar(0xFEFF);
     for (const QString& Line : Lines) {
         Text += Line;
         Text += QStringLiteral("\r\n");
     }
-    QStringEncoder Encoder(QStringConverter::Utf16LE);
-    return Encoder.encode(Text);
+    return Text;
 }
+
+QByteArray EncodePageText(const QString& Text) {
+    QStringEncoder Encoder(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(Encoder.encode(Text));
+}
+
+// What tells one content of a page file from another: the files are compared by this before
+// one is written over, whatever their sizes and times say.
+size_t ContentHash(QStringView Content) {
+    return qHash(Content, 0);
+}
+
+// The title of a page file that has none of its own: its name without the extension.
+QString TitleOfName(const QString& FileName) {
+    return QFileInfo(FileName).completeBaseName();
+}
+
+bool NoFileThere(const QByteArray&) {
+    return false;
+}
+
+// The index in the first line of a file in UTF-8 or UTF-16 big-endian with its mark, which
+// IndexFromHead takes for the locale's encoding: such a file is a page saved by another
+// editor, not one without an index.
+bool MarkedIndex(const QByteArray& Head, int& Index) {
+    if (!Head.startsWith("\xEF\xBB\xBF") && !Head.startsWith("\xFE\xFF"))
+        return false;
+    QString Text = DecodeTextFile(Head);
+    for (const QChar Break : {u'\r', u'\n'})
+        if (const qsizetype At = Text.indexOf(Break); At >= 0)
+            Text.truncate(At);
+    return IsIntStr(Text, &Index);
+}
+
+// Where the scan puts a file whose first line is no index: after every page that has one.
+constexpr int AfterLastPage = std::numeric_limits<int>::max();
 
 // A title is one line of the file: a line break in it would shift the text into the title.
 QString TitleLine(QString Title) {
@@ -60,11 +97,11 @@ QStringList PageLines(int PageIndex, const QString& PageTitle, const QStringList
 
 // The store always writes index, title and an empty line. A file whose first line is no index,
 // or that has fewer than three lines, was made by hand or by another program: all of it is the
-// text of an untitled page, so renumbering never writes over its first line. A third line that
-// is not empty is kept as the first line of the text.
-QStringList InPageForm(QStringList Lines, int PageIndex) {
+// text of a page titled by the file's name, so renumbering never writes over its first line. A
+// third line that is not empty is kept as the first line of the text.
+QStringList InPageForm(QStringList Lines, int PageIndex, const QString& FileName) {
     if (Lines.size() < 3 || !IsIntStr(Lines.at(0)))
-        return PageLines(PageIndex, QString(), Lines);
+        return PageLines(PageIndex, TitleOfName(FileName), Lines);
     if (!Lines.at(2).isEmpty())
         Lines.insert(2, QString());
     return Lines;
@@ -159,7 +196,9 @@ void TDataManager::LoadFileNames() {
     Heads.Save();
     SortByIndex(FFileNames, Indexes);
     for (qsizetype I = 0; I < Indexes.size(); ++I) {
-        if (Indexes.at(I) == I)
+        // A file without an index beside pages gets its place written down; one alone has no
+        // other place to take.
+        if (Indexes.at(I) == I || (I == 0 && Indexes.at(I) == AfterLastPage))
             continue;
         try {
             RenumberFiles();
@@ -181,7 +220,7 @@ bool TDataManager::AcceptPageFile(const TFolderFiles& Files, const QString& File
         const TFileHead File = Files.Stat();
         if (const TPageHeadCache::THead* Kept = Heads.Find(Files.Name(), File)) {
             Index = Kept->Index;
-            FStamps.insert(FileName, {File.Size, File.ModifiedNs, File.Inode});
+            FStamps.insert(FileName, StampOfHead(File));
             FHeadTitles.insert(FileName, Kept->Title);
             return true;
         }
@@ -202,12 +241,21 @@ bool TDataManager::AcceptPageFile(const TFolderFiles& Files, const QString& File
                                 .arg(MaxTextFileSize / (1024 * 1024)));
         return false;
     }
-    IndexFromHead(Head.Bytes.first(qMin(IndexHeadSize, Head.Bytes.size())), Index);
-    const TFileStamp Stamp{Head.Size, Head.ModifiedNs, Head.Inode};
+    // A file without an index was put here by hand or by another program: it goes after the
+    // pages, which keep their places, and is titled by its name.
+    const QByteArray IndexHead = Head.Bytes.first(qMin(IndexHeadSize, Head.Bytes.size()));
+    const bool HasIndex = IndexFromHead(IndexHead, Index) || MarkedIndex(IndexHead, Index);
+    if (!HasIndex) {
+        Index = AfterLastPage;
+        FUnplaced.insert(FileName);
+    }
+    const TFileStamp Stamp = StampOfHead(Head);
     FStamps.insert(FileName, Stamp);
     QString Title;
     if (Head.Bytes.size() == Head.Size)
         FScanned.insert(FileName, {FileName, Stamp, DecodeTextFile(Head.Bytes), true});
+    else if (!HasIndex)
+        FHeadTitles.insert(FileName, TitleOfName(FileName));
     else if (TitleFromHead(Head.Bytes, Title)) {
         FHeadTitles.insert(FileName, Title);
         Heads.Note(Files.Name(), Head, Index, Title);
@@ -312,29 +360,47 @@ QString TDataManager::NewFileName(const QString& Folder) {
     return Name;
 }
 
-void TDataManager::RenumberFiles() {
-    FScanned.clear();
+// Every file is read and written back with its new index, so whatever another program put
+// into it stays. A file that did not hold what the store knew of it keeps that knowledge, so that
+// the change still shows as one (OutsideChange), and one changed between the read and the write
+// is left as it is.
+void TDataManager::RenumberFiles(bool OnlyUnplaced) {
+    if (!OnlyUnplaced)
+        FScanned.clear();
     TAtomicFileWriter Writer;
+    QHash<QString, size_t> Written;
+    const auto Commit = [this, &Writer, &Written] {
+        const QStringList Kept = Writer.Commit();
+        for (auto It = Written.cbegin(); It != Written.cend(); ++It)
+            if (!Kept.contains(It.key()))
+                NoteFile(It.key(), It.value());
+        Written.clear();
+    };
     try {
         for (qsizetype I = 0; I < FFileNames.size(); ++I) {
             const QString& FileName = FFileNames.at(I);
+            if (OnlyUnplaced && !FUnplaced.contains(FileName))
+                continue;
+            FScanned.remove(FileName);
             const QByteArray Bytes = ReadFileBytes(FileName);
             const QString Content = DecodeTextFile(Bytes);
             KeepOriginal(FileName, Bytes, Content);
-            QStringList Lines = InPageForm(SplitLines(Content), int(I));
+            QStringList Lines = InPageForm(SplitLines(Content), int(I), FileName);
             Lines[0] = QString::number(I);
-            Writer.Add(FileName, EncodePageFile(Lines));
+            const QString Text = PageFileText(Lines);
+            const size_t Read = ContentHash(Content);
+            if (IsKnownContent(FileName, Read))
+                Written.insert(FileName, ContentHash(Text));
+            Writer.Add(FileName, EncodePageText(Text), ContentCheck(Read));
             if (Writer.Count() == RenumberBatchSize)
-                Writer.Commit();
+                Commit();
         }
     } catch (const EFileError&) {
         // The files before the one that failed are renumbered all the same.
-        Writer.Commit();
-        NoteAllFiles();
+        Commit();
         throw;
     }
-    Writer.Commit();
-    NoteAllFiles();
+    Commit();
 }
 
 void TDataManager::KeepOriginal(const QString& FileName, const QByteArray& Bytes,
@@ -359,10 +425,17 @@ void TDataManager::KeepOriginal(const QString& FileName) {
 }
 
 int TDataManager::AddPage(const QString& PageTitle) {
+    // The new page comes after the files without an index: they get theirs first, or the
+    // next start would put them after it.
+    if (!FUnplaced.isEmpty())
+        RenumberFiles(true);
     FFileNames.append(NewFileName(DataFolder()));
     const int PageIndex = int(FFileNames.size() - 1);
     try {
-        UpdatePage(PageIndex, PageTitle, QString());
+        if (!UpdatePage(PageIndex, PageTitle, QString()))
+            throw EFileError(QStringLiteral("Cannot create file \"%1\". Another program has put "
+                                            "a file of that name there.")
+                                 .arg(FFileNames.last()));
     } catch (const EFileError&) {
         // A page without a file would put every later index out of step with the tabs.
         FFileNames.removeLast();
@@ -371,13 +444,23 @@ int TDataManager::AddPage(const QString& PageTitle) {
     return PageIndex;
 }
 
-void TDataManager::UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText) {
+bool TDataManager::UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText) {
     if (!IsValidIndex(PageIndex))
-        return;
-    KeepOriginal(FFileNames.at(PageIndex));
-    WriteFileAtomic(FFileNames.at(PageIndex),
-                    EncodePageFile(PageLines(PageIndex, PageTitle, SplitLines(PageText))));
-    NoteFile(FFileNames.at(PageIndex));
+        return true;
+    const QString& FileName = FFileNames.at(PageIndex);
+    KeepOriginal(FileName);
+    const QString Text = PageFileText(PageLines(PageIndex, PageTitle, SplitLines(PageText)));
+    const auto Known = FHashes.constFind(FileName);
+    TAtomicFileWriter Writer;
+    // Only the file as the store last wrote or read it is written over; a file it never saw
+    // (a new page's name) only where there is none.
+    Writer.Add(FileName, EncodePageText(Text),
+               Known == FHashes.cend() ? TAtomicFileWriter::TReplacedCheck(NoFileThere)
+                                       : ContentCheck(*Known));
+    if (!Writer.Commit().isEmpty())
+        return false;
+    NoteFile(FileName, ContentHash(Text));
+    return true;
 }
 
 void TDataManager::RemovePage(int PageIndex, bool RemoveToRecycle) {
@@ -386,6 +469,8 @@ void TDataManager::RemovePage(int PageIndex, bool RemoveToRecycle) {
     const QString FileName = FFileNames.takeAt(PageIndex);
     FOwnFiles.remove(FileName);
     FStamps.remove(FileName);
+    FHashes.remove(FileName);
+    FUnplaced.remove(FileName);
     if (RemoveToRecycle)
         DeleteToRecycleBin(FileName);
     else
@@ -393,17 +478,34 @@ void TDataManager::RemovePage(int PageIndex, bool RemoveToRecycle) {
     RenumberFiles();
 }
 
+// The title goes into the file as it is now. A file another program changed since the store
+// knew it keeps that knowledge, so that the change still shows (OutsideChange); one changed
+// between the read and the write is read again.
 void TDataManager::RenamePage(int PageIndex, const QString& NewPageTitle) {
     if (!IsValidIndex(PageIndex))
         return;
     const QString& FileName = FFileNames.at(PageIndex);
-    const QByteArray Bytes = ReadFileBytes(FileName);
-    const QString Content = DecodeTextFile(Bytes);
-    KeepOriginal(FileName, Bytes, Content);
-    QStringList Lines = InPageForm(SplitLines(Content), PageIndex);
-    Lines[1] = TitleLine(NewPageTitle);
-    WriteFileAtomic(FileName, EncodePageFile(Lines));
-    NoteFile(FileName);
+    for (int Attempt = 0;; ++Attempt) {
+        const QByteArray Bytes = ReadFileBytes(FileName);
+        const QString Content = DecodeTextFile(Bytes);
+        KeepOriginal(FileName, Bytes, Content);
+        QStringList Lines = InPageForm(SplitLines(Content), PageIndex, FileName);
+        Lines[1] = TitleLine(NewPageTitle);
+        const QString Text = PageFileText(Lines);
+        const size_t Read = ContentHash(Content);
+        const bool Known = IsKnownContent(FileName, Read);
+        TAtomicFileWriter Writer;
+        Writer.Add(FileName, EncodePageText(Text), ContentCheck(Read));
+        if (Writer.Commit().isEmpty()) {
+            if (Known)
+                NoteFile(FileName, ContentHash(Text));
+            return;
+        }
+        if (Attempt == 2)
+            throw EFileError(QStringLiteral("Cannot write file \"%1\". Another program keeps "
+                                            "changing it.")
+                                 .arg(FileName));
+    }
 }
 
 void TDataManager::MovePage(int CurPageIndex, int NewPageIndex) {
@@ -416,17 +518,20 @@ void TDataManager::MovePage(int CurPageIndex, int NewPageIndex) {
 TPageItem TDataManager::ReadPageItem(int PageIndex) const {
     const QString& FileName = FFileNames.at(PageIndex);
     QString Content;
+    TFileStamp Stamp;
     if (const auto Scanned = FScanned.find(FileName); Scanned != FScanned.end()) {
-        FStamps.insert(FileName, Scanned->Stamp);
+        Stamp = Scanned->Stamp;
         Content = std::move(Scanned->Content);
         FScanned.erase(Scanned);
     } else {
-        NoteFile(FileName);
+        Stamp = StampOf(FileName);
         Content = DecodeTextFile(ReadFileBytes(FileName));
     }
+    FStamps.insert(FileName, Stamp);
+    FHashes.insert(FileName, ContentHash(Content));
     TPageItem Item{PageIndex, FileName, QString(), QString()};
     if (!SplitStoredPage(Content, Item.PageTitle, Item.PageText)) {
-        const QStringList Lines = InPageForm(SplitLines(Content), PageIndex);
+        const QStringList Lines = InPageForm(SplitLines(Content), PageIndex, FileName);
         Item.PageTitle = Lines.at(1);
         Item.PageText = JoinText(Lines.mid(3));
     }
@@ -475,7 +580,7 @@ TDataManager::TPageFile TDataManager::ReadPageFile(const QString& FileName, TTex
         // Anything else is left to ReadPage, which reads it again and tells what is wrong.
         if (!Head.Regular || Head.Size > MaxTextFileSize)
             return File;
-        File.Stamp = {Head.Size, Head.ModifiedNs, Head.Inode};
+        File.Stamp = StampOfHead(Head);
         File.Content = Text.isNull() ? DecodeTextFile(Head.Bytes) : std::move(Text);
         File.Read = true;
     } catch (const EFileError&) {
@@ -504,22 +609,85 @@ void TDataManager::ReadPage(int PageIndex, TPageItem& Item) {
         Item = ReadPageItem(PageIndex);
 }
 
-// Taken before the file is read: a change made while it is read shows as a change next time.
-void TDataManager::NoteFile(const QString& FileName) const {
+// After a write: the file holds its position now.
+void TDataManager::NoteFile(const QString& FileName, size_t Hash) {
     FStamps.insert(FileName, StampOf(FileName));
+    FHashes.insert(FileName, Hash);
+    FUnplaced.remove(FileName);
 }
 
-void TDataManager::NoteAllFiles() const {
-    for (const QString& FileName : FFileNames)
-        NoteFile(FileName);
+bool TDataManager::IsKnownContent(const QString& FileName, size_t Hash) const {
+    const auto Known = FHashes.constFind(FileName);
+    return Known == FHashes.cend() || *Known == Hash;
+}
+
+TAtomicFileWriter::TReplacedCheck TDataManager::ContentCheck(size_t Hash) {
+    return [Hash](const QByteArray& Replaced) {
+        return ContentHash(DecodeTextFile(Replaced)) == Hash;
+    };
 }
 
 TDataManager::TFileStamp TDataManager::StampOf(const QString& FileName) {
     struct stat Info;
     if (::stat(QFile::encodeName(FileName).constData(), &Info) != 0)
         return {};
-    return {qint64(Info.st_size), qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec,
-            quint64(Info.st_ino)};
+    const auto Ns = [](const timespec& Time) {
+        return qint64(Time.tv_sec) * 1000000000 + Time.tv_nsec;
+    };
+    return {qint64(Info.st_size), Ns(Info.st_mtim), Ns(Info.st_ctim), quint64(Info.st_ino)};
+}
+
+TDataManager::TFileStamp TDataManager::StampOfHead(const TFileHead& Head) {
+    if (!Head.Regular)
+        return {};
+    return {Head.Size, Head.ModifiedNs, Head.ChangedNs, Head.Inode};
+}
+
+bool TDataManager::OlderThanKnown(int PageIndex) const {
+    if (!IsValidIndex(PageIndex))
+        return false;
+    const QString& FileName = FFileNames.at(PageIndex);
+    const auto Known = FStamps.constFind(FileName);
+    const TFileStamp Now = StampOf(FileName);
+    return Known != FStamps.cend() && Now.Size >= 0 && Now.ModifiedNs < Known->ModifiedNs;
+}
+
+bool TDataManager::KeepsAllOf(QStringView Outside, QStringView Own) {
+    qsizetype At = 0;
+    for (const QChar C : Own) {
+        At = Outside.indexOf(C, At);
+        if (At < 0)
+            return false;
+        ++At;
+    }
+    return true;
+}
+
+TPageItems TDataManager::TakeNewFiles() {
+    TPageItems Added;
+    const QSet<QString> Known(FFileNames.cbegin(), FFileNames.cend());
+    TFolderFiles Files(DataFolder());
+    while (Files.Next()) {
+        if (!Files.Name().endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive))
+            continue;
+        const QString FileName = Files.FilePath();
+        if (Known.contains(FileName))
+            continue;
+        if (const TFileHead Head = Files.Stat(); !Head.Regular || Head.Size > MaxTextFileSize)
+            continue;
+        FFileNames.append(FileName);
+        const int PageIndex = int(FFileNames.size() - 1);
+        try {
+            Added.append(ReadPageItem(PageIndex));
+        } catch (const EFileError&) {
+            // Not readable (yet): looked at again at the next change in the folder.
+            FFileNames.removeLast();
+            continue;
+        }
+        if (int Index = 0; !ReadFileIndex(FileName, Index) || Index != PageIndex)
+            FUnplaced.insert(FileName);
+    }
+    return Added;
 }
 
 TOutsideChange TDataManager::OutsideChange(int PageIndex) const {

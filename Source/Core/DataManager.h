@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppUtils.h"
+#include "AtomicFile.h"
 
 #include <QHash>
 #include <QList>
@@ -37,11 +38,13 @@ enum TOutsideChange { ocNone, ocChanged, ocDeleted };
 // the locale's encoding are read too (DecodeTextFile) and converted when next written.
 //
 // Nothing the user put into Data is lost: a file whose first line is no index (or that has
-// fewer than three lines) was not written by the store, and all of it is taken as the text of an
-// untitled page; before the store first rewrites a file it did not write itself, the original
-// bytes are kept in Data/.originals (KeepOriginalCopy).
+// fewer than three lines) was not written by the store, and all of it is taken as the text of a
+// page titled by the file's name, placed after the pages that have an index; before the store first
+// rewrites a file it did not write itself, the original bytes are kept in Data/.originals
+// (KeepOriginalCopy).
 //
 // Indexes out of range are ignored. Files that cannot be read or written raise EFileError.
+struct TFileHead;
 class TFolderFiles;
 class TPageHeadCache;
 class TTextBlocks;
@@ -52,6 +55,7 @@ public:
     struct TFileStamp {
         qint64 Size = -1; // -1: no such file
         qint64 ModifiedNs = 0;
+        qint64 ChangedNs = 0; // no program can set it back, as it can the time of modification
         quint64 Inode = 0;
         bool operator==(const TFileStamp&) const = default;
     };
@@ -76,8 +80,10 @@ public:
     // Creates the file of a new last page with the title and no text; returns its index. When
     // the file cannot be written, nothing is added.
     int AddPage(const QString& PageTitle);
-    // Rewrites the page's file with its index, the title and the text.
-    void UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText);
+    // Rewrites the page's file with its index, the title and the text. Only the file as the
+    // store last wrote or read it is written over, judged by its content: false, and nothing
+    // written, when another program's version is there (see ReadPage).
+    bool UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText);
     // Deletes the page's file (to the trash or for good, failures ignored: a file that survives
     // comes back at the next start), closes the gap and renumbers every file.
     void RemovePage(int PageIndex, bool RemoveToRecycle);
@@ -102,9 +108,20 @@ public:
     const QStringList& ScanNotices() const { return FScanNotices; }
 
     // Other programs' changes (a text editor, a tool that keeps Data in step between machines).
-    // The store remembers each page file as it last wrote or read it (size, time, file) and
-    // compares it with what is on the disk now.
+    // The store remembers each page file as it last wrote or read it (size, times, file, and
+    // what it held) and compares it with what is on the disk now. OutsideChange looks at the
+    // stamps only; a write over the file compares the content too (UpdatePage).
     TOutsideChange OutsideChange(int PageIndex) const;
+    // The page's file was last modified before the version the store knows of it: an old copy
+    // put back (a sync tool keeps the times of what it copies).
+    bool OlderThanKnown(int PageIndex) const;
+    // Whether Outside holds every character of Own, in order: another program's version that
+    // only added to what the store wrote, so that taking it in loses nothing.
+    static bool KeepsAllOf(QStringView Outside, QStringView Own);
+    // Files another program put into Data since the scan (any *.txt that is a page by the
+    // scan's rules): each becomes a new last page, read as it is, in the order the folder
+    // lists them. Its file is not rewritten until the page is: it may still be being written.
+    TPageItems TakeNewFiles();
     // Page PageIndex as its file holds it now; the file counts as known from now on.
     void ReadPage(int PageIndex, TPageItem& Item);
     // Every page's file, in page order.
@@ -129,10 +146,14 @@ public:
 
 private:
     static TFileStamp StampOf(const QString& FileName);
+    static TFileStamp StampOfHead(const TFileHead& Head);
+    // A check that the file a write replaces holds the content of that hash.
+    static TAtomicFileWriter::TReplacedCheck ContentCheck(size_t Hash);
 
     QStringList FFileNames;
-    // Each page file as this run last wrote or read it.
+    // Each page file as this run last wrote or read it, and a hash of what it held then.
     mutable QHash<QString, TFileStamp> FStamps;
+    mutable QHash<QString, size_t> FHashes;
     // Files this run has written, or found in the store's own form: no original to keep.
     QSet<QString> FOwnFiles;
     QStringList FScanNotices;
@@ -140,16 +161,21 @@ private:
     mutable QHash<QString, TPageFile> FScanned;
     // The titles the scan read from the first bytes of the files it did not read whole.
     QHash<QString, QString> FHeadTitles;
+    // Page files whose first line does not give their position (put into Data by another
+    // program), until the store writes them.
+    QSet<QString> FUnplaced;
 
     void LoadFileNames();
     TPageItem ReadPageItem(int PageIndex) const;
-    void NoteFile(const QString& FileName) const;
-    void NoteAllFiles() const;
+    void NoteFile(const QString& FileName, size_t Hash);
+    // True when the store knows no content of the file, or the content of that hash.
+    bool IsKnownContent(const QString& FileName, size_t Hash) const;
     bool AcceptPageFile(const TFolderFiles& Files, const QString& FileName, int& Index,
                         TPageHeadCache& Heads);
     static TPageFile ReadPageFile(const QString& FileName, TTextBlocks& Blocks);
     static bool RemoveLeftover(const TFolderFiles& Files);
-    void RenumberFiles();
+    // Only the files in FUnplaced when OnlyUnplaced is true.
+    void RenumberFiles(bool OnlyUnplaced = false);
     // Keeps the original of a file the store did not write before its first rewrite.
     void KeepOriginal(const QString& FileName, const QByteArray& Bytes, const QString& Content);
     void KeepOriginal(const QString& FileName);

@@ -37,7 +37,7 @@ QList<TTrashEntry> DeletedPages() {
     return Pages;
 }
 
-bool ReadPageFile(const QString& FileName, QString& Title, QString& Text) {
+bool ReadPageFile(const QString& FileName, QString& Title, QString& Text, int* Index) {
     QStringList Lines;
     try {
         Lines = SplitLines(DecodeTextFile(ReadFileBytes(FileName)));
@@ -45,6 +45,8 @@ bool ReadPageFile(const QString& FileName, QString& Title, QString& Text) {
         return false;
     }
     const qsizetype TextFrom = Lines.size() >= 3 ? 3 : 0;
+    if (Index && !(TextFrom && IsIntStr(Lines.at(0), Index) && *Index >= 0))
+        *Index = -1;
     Title = TextFrom ? Lines.at(1) : QString();
     Text.clear();
     for (qsizetype I = TextFrom; I < Lines.size(); ++I)

@@ -13,5 +13,6 @@ QList<TTrashEntry> DeletedPages();
 
 // Title and text of a page file as the store reads them: line 2 and the lines from 4 on, each
 // followed by CR LF; a file of fewer than three lines is an untitled page of all its lines.
-// False when the file cannot be read.
-bool ReadPageFile(const QString& FileName, QString& Title, QString& Text);
+// Index receives the position line 1 gives (-1 when it gives none). False when the file cannot
+// be read.
+bool ReadPageFile(const QString& FileName, QString& Title, QString& Text, int* Index = nullptr);

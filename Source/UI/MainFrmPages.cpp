@@ -139,12 +139,14 @@ void TMainPages::LoadPages() {
 // The page's layer waits until the page is first selected or used: a thousand pages at start
 // cost a thousand captions, not a thousand widgets.
 void TMainPages::AddPageView(const QString& PageTitle, const QString& PageText, bool Select,
-                             bool TextRead) {
-    FPages.append({nullptr, PageText, TextRead});
+                             bool TextRead, int At) {
+    if (At < 0 || At > PageCount())
+        At = PageCount();
+    FPages.insert(At, {nullptr, PageText, TextRead});
     FUnreadCount += TextRead ? 0 : 1;
-    FTabSet->Tabs().Add(PageTitle);
+    FTabSet->Tabs().Insert(At, PageTitle);
     if (Select)
-        SelectPage(FTabSet->Tabs().Count() - 1);
+        SelectPage(At);
 }
 
 void TMainPages::CreatePage(const QString& PageTitle, const QString& PageText) {
@@ -189,7 +191,8 @@ QString TMainPages::PageText(int Index) {
     return Memo ? Memo->Text() : FPages.at(Index).PendingText;
 }
 
-void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText, bool Select) {
+void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText, bool Select,
+                               int At) {
     CompleteLoading();
     const int Index = DataMgr->AddPage(PageTitle);
     try {
@@ -199,7 +202,21 @@ void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText
         DataMgr->RemovePage(Index, false);
         throw;
     }
-    AddPageView(PageTitle, PageText, Select);
+    if (At < 0 || At >= Index) {
+        AddPageView(PageTitle, PageText, Select);
+        return;
+    }
+    QString Failure;
+    try {
+        DataMgr->MovePage(Index, At);
+    } catch (const EException& E) {
+        // The store has the page at its place all the same (its files are renumbered later):
+        // shown there too, so that tabs and stored pages stay in step.
+        Failure = E.Message();
+    }
+    AddPageView(PageTitle, PageText, Select, true, At);
+    if (!Failure.isEmpty())
+        throw EFileError(Failure);
 }
 
 void TMainPages::TabSetClick() {
@@ -308,6 +325,15 @@ void TMainPages::FocusActiveMemo() {
         Memo->setFocus(Qt::OtherFocusReason);
 }
 
+// Another program's version in the way of the write is kept beside the page first, by the rule
+// for outside changes; then the page's text goes in.
+bool TMainPages::StorePage(int Index, const QString& Text) {
+    if (DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text))
+        return true;
+    TakeOutsideVersion(Index);
+    return DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text);
+}
+
 QString TMainPages::WriteModifiedPages() {
     QString Failure;
     for (int I = 0; I < PageCount(); ++I) {
@@ -315,8 +341,9 @@ QString TMainPages::WriteModifiedPages() {
         if (!Memo || !Memo->Modified())
             continue;
         try {
-            DataMgr->UpdatePage(I, FTabSet->Tabs()[I], Memo->Text());
-            Memo->SetModified(false);
+            // Not written: another program keeps changing the file; tried again next time.
+            if (StorePage(I, Memo->Text()))
+                Memo->SetModified(false);
         } catch (const EException& E) {
             // The page keeps its flag and is tried again on the next tick.
             if (Failure.isEmpty())
@@ -448,6 +475,10 @@ void TMainPages::DeletePageActionExecute() {
     if (Index < 0)
         return;
     TPadMemo* Memo = ActiveMemo();
+    // What goes to the trash, or is destroyed for good, is the text the user sees: the last
+    // keys typed may not have been saved yet.
+    if (Memo && Memo->Modified() && StorePage(Index, Memo->Text()))
+        Memo->SetModified(false);
     const bool HasText = Memo && Memo->TextLength() > 0;
     const bool ShiftDown = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     const bool ToRecycle = !ShiftDown && HasText;
@@ -552,14 +583,21 @@ void TMainPages::CheckOutsideChanges() {
             TakeOutsideVersion(I);
             break;
         case ocDeleted:
-            WriteDeletedPage(I);
+            WriteOwnVersion(I);
             break;
         }
     }
+    // Text files put into Data join as last pages; the selected page stays the selected one.
+    for (const TPageItem& Item : DataMgr->TakeNewFiles())
+        AddPageView(Item.PageTitle, Item.PageText, false);
     WatchPageFiles();
 }
 
+// The page's own version is never dropped for another program's: that one is taken in only
+// when it holds all of the page's text and is newer. Otherwise both stay: the page keeps its
+// text (written back into its file) and the other version becomes a page of its own.
 void TMainPages::TakeOutsideVersion(int PageIndex) {
+    const bool Older = DataMgr->OlderThanKnown(PageIndex);
     TPageItem Outside;
     try {
         DataMgr->ReadPage(PageIndex, Outside);
@@ -567,14 +605,26 @@ void TMainPages::TakeOutsideVersion(int PageIndex) {
         return; // in the middle of being written, or unreadable now: looked at again later
     }
     const QString Title = FTabSet->Tabs()[PageIndex];
-    if (Outside.PageTitle == Title && Outside.PageText == PageText(PageIndex))
+    const QString Own = PageText(PageIndex);
+    if (Outside.PageTitle == Title && Outside.PageText == Own)
         return;
     TPadMemo* Memo = ExistingPageMemo(PageIndex);
-    if (Memo && Memo->Modified()) {
-        // Both versions stay: what the user is typing goes on into this page, the other
-        // program's version becomes a page of its own.
-        AddStoredPage(QStringLiteral("%1（外部修改）").arg(Outside.PageTitle), Outside.PageText,
-                      false);
+    const bool Unsaved = Memo && Memo->Modified();
+    if (Unsaved || Older || !TDataManager::KeepsAllOf(Outside.PageText, Own)) {
+        try {
+            // An emptied file holds nothing to keep.
+            if (!Outside.PageText.isEmpty())
+                AddStoredPage(QStringLiteral("%1（外部修改）").arg(Outside.PageTitle),
+                              Outside.PageText, false);
+        } catch (const EException&) {
+            // The page's own text must not stay in the window only, unflagged.
+            if (!Unsaved)
+                PageMemo(PageIndex)->SetModified(true);
+            throw;
+        }
+        // Unsaved edits go in with the next save.
+        if (!Unsaved)
+            WriteOwnVersion(PageIndex);
         return;
     }
     if (Outside.PageTitle != Title)
@@ -589,14 +639,18 @@ void TMainPages::TakeOutsideVersion(int PageIndex) {
     Memo->SetSelStart(qMin(Caret, Memo->TextLength()));
 }
 
-// The page stays in the window and goes back to the disk; when that fails it waits as an
-// unsaved page for the save timer, which reports it.
-void TMainPages::WriteDeletedPage(int PageIndex) {
+// The page as the window has it goes back to the disk (its file was deleted, or holds another
+// program's version now kept beside it); when that fails it waits as an unsaved page for the
+// save timer, which reports it or keeps another change beside it.
+void TMainPages::WriteOwnVersion(int PageIndex) {
+    bool Written = false;
     try {
-        DataMgr->UpdatePage(PageIndex, FTabSet->Tabs()[PageIndex], PageText(PageIndex));
-        if (TPadMemo* Memo = ExistingPageMemo(PageIndex))
-            Memo->SetModified(false);
+        Written = DataMgr->UpdatePage(PageIndex, FTabSet->Tabs()[PageIndex], PageText(PageIndex));
     } catch (const EException&) {
-        PageMemo(PageIndex)->SetModified(true);
+        // Left to the save timer, as said.
     }
+    if (!Written)
+        PageMemo(PageIndex)->SetModified(true);
+    else if (TPadMemo* Memo = ExistingPageMemo(PageIndex))
+        Memo->SetModified(false);
 }

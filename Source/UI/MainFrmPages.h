@@ -73,9 +73,11 @@ public:
     QString PageTitle(int Index) const;
     QString PageText(int Index);
     // A page brought back (from the trash, or another program's version of a page): stored
-    // with its title and text first, then shown at the end of the strip, selected and focused
-    // unless Select is false. Throws when the store cannot take it, and then nothing is added.
-    void AddStoredPage(const QString& PageTitle, const QString& PageText, bool Select = true);
+    // with its title and text first, then shown at position At (the end of the strip when At is
+    // no place before the end), selected and focused unless Select is false. Throws when the
+    // store cannot take it, and then nothing is added.
+    void AddStoredPage(const QString& PageTitle, const QString& PageText, bool Select = true,
+                       int At = -1);
     int PageIndex() const;
     // Gives the selected page's editor the keyboard.
     void FocusActiveMemo();
@@ -85,8 +87,9 @@ public:
     // Watches the page files for other programs' changes (from shortly after LoadPages on).
     void WatchPageFiles();
     // Takes in what other programs did to the page files: a page changed outside is reloaded
-    // when it has no unsaved edits, and otherwise kept beside them as a new page; a page whose
-    // file was deleted is written again from the window.
+    // when it has no unsaved edits and the other version keeps all of its text, and otherwise
+    // kept beside it as a new page; a page whose file was deleted is written again from the
+    // window; a text file put into Data becomes a new last page.
     void CheckOutsideChanges();
 
     // The page keys of the window (Alt+digit, Alt+arrows, Alt+Home/End): true when the key
@@ -134,8 +137,9 @@ private:
     qsizetype FUnreadCount = 0;
 
     void CreateTabSet(QWidget* Panel, QMenu* PopupMenu);
+    // At: the page's position, the end when it is none.
     void AddPageView(const QString& PageTitle, const QString& PageText, bool Select = true,
-                     bool TextRead = true);
+                     bool TextRead = true, int At = -1);
     QStringList UnreadFileNames() const;
     void StartReadingTexts();
     // Takes in the texts not read at start (see above); nothing once they are all there.
@@ -153,6 +157,8 @@ private:
     void TabSetClick();
     void TabSetDblClick();
     void TabSetTabMoved(int OldTabIndex, int NewTabIndex);
+    // Writes page Index's text; false when another program's version is still in the way.
+    bool StorePage(int Index, const QString& Text);
     void TakeOutsideVersion(int PageIndex);
-    void WriteDeletedPage(int PageIndex);
+    void WriteOwnVersion(int PageIndex);
 };

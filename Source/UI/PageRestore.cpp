@@ -8,11 +8,13 @@ void RestoreDeletedPage(QWidget* Window, TMainPages* Pages) {
     for (const TTrashEntry& Entry : DeletedPages()) {
         QString Title;
         QString Text;
+        int Index = -1;
         // One that cannot be read is left where it is; the next one is tried.
-        if (!ReadPageFile(Entry.FilePath, Title, Text))
+        if (!ReadPageFile(Entry.FilePath, Title, Text, &Index))
             continue;
         // In the store before it leaves the trash: a page that cannot be written stays there.
-        Pages->AddStoredPage(Title, Text);
+        // It goes back to the place it had, where that still is one.
+        Pages->AddStoredPage(Title, Text, true, Index);
         RemoveTrashEntry(Entry);
         return;
     }

@@ -349,3 +349,42 @@ TEST(AppUtils, AutostartExecQuotesWhatAShellWouldTakeApart) {
     }
     EXPECT_TRUE(AutostartEntryContent("Notelark", "/opt/a\x01", {}).isEmpty());
 }
+
+// A checked write replaces only the file the caller expects there, judged on what was replaced;
+// another file is put back whole and nothing else is left beside it.
+TEST(AppUtils, ACheckedWriteKeepsAFileThatFailsItsCheck) {
+    TTempProgramFolder Folder;
+    const QString FileName = Folder.ProgramPath() + "page.txt";
+    const auto ReadBack = [&FileName] {
+        QFile File(FileName);
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("(none)");
+    };
+    const struct {
+        const char* Name;
+        QByteArray Old; // "(none)": no file there
+        bool Expected;
+    } Cases[] = {
+        {"the expected file", "mine", true},
+        {"another file", "theirs", false},
+        {"no file", "(none)", false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QFile::remove(FileName);
+        if (C.Old != "(none)")
+            WriteFileAtomic(FileName, C.Old);
+        QByteArray Seen = "(not asked)";
+        TAtomicFileWriter Writer;
+        Writer.Add(FileName, "new", [&Seen](const QByteArray& Replaced) {
+            Seen = Replaced;
+            return Replaced == "mine";
+        });
+        const QStringList Kept = Writer.Commit();
+        const bool Replaced = C.Old == "(none)" || C.Expected;
+        EXPECT_EQ(ReadBack(), Replaced ? QByteArray("new") : C.Old);
+        EXPECT_EQ(Kept, Replaced ? QStringList() : QStringList{FileName});
+        EXPECT_EQ(Seen, C.Old == "(none)" ? QByteArray("(not asked)") : C.Old);
+        EXPECT_EQ(QDir(Folder.ProgramPath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"page.txt"});
+    }
+}

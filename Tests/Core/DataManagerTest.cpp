@@ -367,7 +367,7 @@ TEST_F(DataManagerTest, FilesOfFewerThanThreeLinesKeepAllTheirText) {
         WriteRaw(Own.DataPath() + "short.txt", C.Bytes);
         TDataManager Store;
         ASSERT_EQ(Pages(Store).size(), 1);
-        EXPECT_EQ(Pages(Store)[0].PageTitle, "");
+        EXPECT_EQ(Pages(Store)[0].PageTitle, "short");
         EXPECT_EQ(Pages(Store)[0].PageText, C.Text);
 
         // Renumbering (a new first page moved in front) and renaming keep the text.
@@ -391,11 +391,11 @@ TEST_F(DataManagerTest, ForeignFilesKeepEveryLineAndTheirOriginal) {
         QString Title, Text;
         bool Foreign;
     } Cases[] = {
-        {"first line no index", "shopping list\nmilk\neggs\nbread\n", "",
+        {"first line no index", "shopping list\nmilk\neggs\nbread\n", "my notes",
          "shopping list\r\nmilk\r\neggs\r\nbread\r\n", true},
-        {"first line starts with a number", "2 apples\r\nmilk\r\n\r\n", "",
+        {"first line starts with a number", "2 apples\r\nmilk\r\n\r\n", "my notes",
          "2 apples\r\nmilk\r\n\r\n", true},
-        {"utf-16, first line no index", Utf16Le("Title\r\nmilk\r\n\r\neggs\r\n"), "",
+        {"utf-16, first line no index", Utf16Le("Title\r\nmilk\r\n\r\neggs\r\n"), "my notes",
          "Title\r\nmilk\r\n\r\neggs\r\n", true},
         {"index, but line 3 not empty", "0\r\nTitle\r\nmore\r\nrest", "Title", "more\r\nrest\r\n",
          true},
@@ -602,12 +602,13 @@ TEST_F(DataManagerTest, StartPagesTellTheTitlesOfAWholeReadAndTheTextsComeLater)
     struct TCase {
         const char* Name;
         QByteArray Bytes;
-        bool ReadAtStart; // the head tells no title
+        bool ReadAtStart;  // the head tells no title
+        bool Last = false; // no index: placed after the shown page, and given its index
     };
     const TCase Cases[] = {
         {"a store page", PageFile("0", "Title", Long), false},
         {"a title longer than the head", PageFile("0", QString("t").repeated(300), Long), true},
-        {"no index", Utf16Le("no index\r\nnot a title\r\n\r\n" + Long), false},
+        {"no index", Utf16Le("no index\r\nnot a title\r\n\r\n" + Long), false, true},
         {"a lone LF in the title", Utf16Le("0\r\nti\ntle\r\n\r\n" + Long), true},
         {"a lone CR in the index", Utf16Le("0\rx\r\nTitle\r\n\r\n" + Long), true},
         {"a lone LF in the text", Utf16Le("0\r\nTitle\r\n\r\n" + Long + "a\nb\r\n"), false},
@@ -621,29 +622,34 @@ TEST_F(DataManagerTest, StartPagesTellTheTitlesOfAWholeReadAndTheTextsComeLater)
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        // The page under test comes first; the start shows the second one.
+        // The page under test comes first (last without an index); the start shows the other.
+        const int At = Case.Last ? 1 : 0;
+        const int Shown = 1 - At;
         QDir(Folder.DataPath()).removeRecursively();
         WriteRaw(DataFile("a.txt"), Case.Bytes);
-        WriteRaw(DataFile("b.txt"), PageFile("1", "Shown", Long));
+        WriteRaw(DataFile("b.txt"), PageFile(QString::number(Shown), "Shown", Long));
         TDataManager Store;
         TPageItems Start;
-        Store.GetStartPages(Start, 1);
+        Store.GetStartPages(Start, Shown);
         ASSERT_EQ(Start.size(), 2);
-        const TPageItem Whole = Pages(TDataManager()).at(0);
-        EXPECT_EQ(Start[0].PageTitle, Whole.PageTitle);
-        EXPECT_EQ(Start[0].TextRead, Case.ReadAtStart);
-        EXPECT_TRUE(Start[1].TextRead);
-        EXPECT_EQ(Start[1].PageText, Long);
-        if (Start[0].TextRead)
-            EXPECT_EQ(Start[0].PageText, Whole.PageText);
+        const TPageItem Whole = Pages(TDataManager()).at(At);
+        EXPECT_EQ(Start[At].PageTitle, Whole.PageTitle);
+        EXPECT_EQ(Start[At].TextRead, Case.ReadAtStart);
+        EXPECT_TRUE(Start[Shown].TextRead);
+        EXPECT_EQ(Start[Shown].PageText, Long);
+        if (Start[At].TextRead)
+            EXPECT_EQ(Start[At].PageText, Whole.PageText);
         else
-            Store.AddPageFiles(TDataManager::ReadPageFiles({Start[0].FileName}));
+            Store.AddPageFiles(TDataManager::ReadPageFiles({Start[At].FileName}));
         TPageItem Later;
-        Store.ReadPage(0, Later);
+        Store.ReadPage(At, Later);
         EXPECT_EQ(Later.PageTitle, Whole.PageTitle);
         EXPECT_EQ(Later.PageText, Whole.PageText);
-        EXPECT_EQ(Store.OutsideChange(0), ocNone);
-        EXPECT_EQ(ReadRaw(DataFile("a.txt")), Case.Bytes);
+        EXPECT_EQ(Store.OutsideChange(At), ocNone);
+        // One without an index gets its place written down beside another page.
+        if (!Case.Last) {
+            EXPECT_EQ(ReadRaw(DataFile("a.txt")), Case.Bytes);
+        }
     }
 }
 
@@ -823,4 +829,142 @@ TEST_F(DataManagerTest, AKeptHeadIsTakenForAFileThatLooksUnchangedTheTextTellsTh
         Store.ReadPage(1, Later);
         EXPECT_EQ(Later.PageTitle, "Z");
     }
+}
+
+// Another program's version of a page file is never written over unseen: whatever it did to the
+// file since the store last wrote or read it (even keeping its size and setting its time back),
+// the write is refused and the file left as that program made it. Once the store has read that
+// version, its own goes in.
+TEST_F(DataManagerTest, AWriteNeverReplacesAVersionTheStoreHasNotSeen) {
+    const QByteArray Theirs = PageFile("0", "A", "ALPHA\r\n");
+    struct TCase {
+        const char* Name;
+        std::function<void(const QString&)> Change;
+        bool Refused;
+    };
+    const TCase Cases[] = {
+        {"rewritten in place, same size, time set back",
+         [&](const QString& File) {
+             const qint64 Was = ModifiedNs(File);
+             WriteRaw(File, Theirs);
+             SetModified(File, Was);
+         },
+         true},
+        {"another file renamed over it, same size and time",
+         [&](const QString& File) {
+             const qint64 Was = ModifiedNs(File);
+             WriteRaw(File + ".new", Theirs);
+             SetModified(File + ".new", Was);
+             ASSERT_EQ(::rename(QFile::encodeName(File + ".new").constData(),
+                                QFile::encodeName(File).constData()),
+                       0);
+         },
+         true},
+        {"deleted", [](const QString& File) { QFile::remove(File); }, false},
+        {"only its time changed", [](const QString& File) { SetModified(File); }, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QDir(Folder.DataPath()).removeRecursively();
+        TDataManager Store;
+        Store.AddPage("A");
+        ASSERT_TRUE(Store.UpdatePage(0, "A", "alpha"));
+        const QString File = Store.FileNames().at(0);
+        Case.Change(File);
+        EXPECT_EQ(Store.UpdatePage(0, "A", "alpha WORD1"), !Case.Refused);
+        if (!Case.Refused) {
+            EXPECT_EQ(ReadRaw(File), PageFile("0", "A", "alpha WORD1\r\n"));
+            continue;
+        }
+        EXPECT_EQ(ReadRaw(File), Theirs);
+        EXPECT_EQ(QDir(Folder.DataPath()).entryList(QDir::Files),
+                  QStringList{QFileInfo(File).fileName()});
+        TPageItem Seen;
+        Store.ReadPage(0, Seen);
+        EXPECT_EQ(Seen.PageText, "ALPHA\r\n");
+        EXPECT_TRUE(Store.UpdatePage(0, "A", "alpha WORD1"));
+        EXPECT_EQ(ReadRaw(File), PageFile("0", "A", "alpha WORD1\r\n"));
+    }
+}
+
+// A rename or renumbering takes the file as it is, so another program's version is not lost,
+// and it still shows as a change that the window has not taken in.
+TEST_F(DataManagerTest, ARenameKeepsAnUnseenVersionAndItStillShowsAsChanged) {
+    MakePages(2);
+    TDataManager Store;
+    Pages(Store);
+    const QString File = Store.FileNames().at(1);
+    WriteRaw(File, PageFile("1", "P1", "theirs\r\n"));
+    Store.RenamePage(1, "Named");
+    EXPECT_EQ(ReadRaw(File), PageFile("1", "Named", "theirs\r\n"));
+    EXPECT_EQ(Store.OutsideChange(1), ocChanged);
+    EXPECT_FALSE(Store.UpdatePage(1, "Named", "mine"));
+    Store.MovePage(1, 0);
+    EXPECT_EQ(ReadRaw(File), PageFile("0", "Named", "theirs\r\n"));
+    EXPECT_EQ(Store.OutsideChange(0), ocChanged);
+}
+
+// An old copy put back (a sync tool keeps the time of what it copies) is older than what the
+// store wrote; a newer version is not.
+TEST_F(DataManagerTest, AnOldCopyPutBackIsOlderThanTheStoresVersion) {
+    MakePages(1);
+    TDataManager Store;
+    Pages(Store);
+    const QString File = Store.FileNames().at(0);
+    WriteRaw(DataFile("old copy"), PageFile("0", "P0", "old\r\n"));
+    SetModified(DataFile("old copy"));
+    ASSERT_TRUE(Store.UpdatePage(0, "P0", "new"));
+    EXPECT_FALSE(Store.OlderThanKnown(0));
+    ASSERT_EQ(::rename(QFile::encodeName(DataFile("old copy")).constData(),
+                       QFile::encodeName(File).constData()),
+              0);
+    EXPECT_TRUE(Store.OlderThanKnown(0));
+    WriteRaw(File, PageFile("0", "P0", "newer\r\n"));
+    EXPECT_FALSE(Store.OlderThanKnown(0));
+}
+
+TEST(DataManagerOutside, AVersionKeepsAllOfAnotherWhenItOnlyAdded) {
+    const struct {
+        const char *Outside, *Own;
+        bool Keeps;
+    } Cases[] = {
+        {"one changed", "one", true}, {"alpha WORD1", "alpha WORD1", true},
+        {"a b c", "", true},          {"alpha", "alpha WORD1", false}, // an old copy
+        {"ALPHA", "alpha", false},    {"", "alpha", false},
+        {"ba", "ab", false},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(TDataManager::KeepsAllOf(QString(C.Outside), QString(C.Own)), C.Keeps)
+            << C.Outside << " / " << C.Own;
+}
+
+// A text file without an index, at start or put into Data while the program runs, is a page
+// titled by its name after the pages that have their places; the others keep theirs, also
+// across a start and after a page is added behind it.
+TEST_F(DataManagerTest, AFileWithoutAnIndexIsALastPageTitledByItsName) {
+    MakePages(2);
+    WriteRaw(DataFile("Shopping list.txt"), "milk\neggs\n");
+    {
+        TDataManager Store;
+        EXPECT_EQ(Titles(Store), QStringList({"P0", "P1", "Shopping list"}));
+        EXPECT_EQ(ReadRaw(DataFile("Shopping list.txt")),
+                  PageFile("2", "Shopping list", "milk\r\neggs\r\n"));
+        EXPECT_EQ(ReadRaw(DataFile(".originals/Shopping list.txt")), "milk\neggs\n");
+
+        // Put in while the store runs; known files and hidden ones are no new pages.
+        WriteRaw(DataFile("To do.txt"), "call\n");
+        WriteRaw(DataFile(".hidden.txt"), "x\n");
+        const TPageItems Added = Store.TakeNewFiles();
+        ASSERT_EQ(Added.size(), 1);
+        EXPECT_EQ(Added[0].PageIndex, 3);
+        EXPECT_EQ(Added[0].PageTitle, "To do");
+        EXPECT_EQ(Added[0].PageText, "call\r\n");
+        EXPECT_TRUE(Store.TakeNewFiles().isEmpty());
+        EXPECT_EQ(Store.FileNames().size(), 4);
+        // It may still be being written: left as it is until a page comes after it.
+        EXPECT_EQ(ReadRaw(DataFile("To do.txt")), "call\n");
+        Store.AddPage("After");
+        EXPECT_EQ(ReadRaw(DataFile("To do.txt")), PageFile("3", "To do", "call\r\n"));
+    }
+    EXPECT_EQ(Titles(TDataManager()), QStringList({"P0", "P1", "Shopping list", "To do", "After"}));
 }

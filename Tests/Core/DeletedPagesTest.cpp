@@ -102,3 +102,28 @@ TEST(DeletedPages, ReadPageFileTakesAShortFileAsAllText) {
     EXPECT_EQ(Text, "one\r\ntwo\r\n");
     EXPECT_FALSE(ReadPageFile(Folder.Root() + "/missing.txt", Title, Text));
 }
+
+// A deleted page tells the place it had; a file without an index tells none.
+TEST(DeletedPages, APageFileTellsItsPlace) {
+    TTempProgramFolder Folder;
+    const struct {
+        QByteArray Bytes;
+        int Index;
+    } Cases[] = {
+        {QByteArray("\xFF\xFE", 2) + QByteArray("2\0\r\0\n\0T\0\r\0\n\0\r\0\n\0", 16), 2},
+        {"note\nmore\nlines\n", -1},
+        {"-1\nT\n\n", -1},
+        {"5\nT\n", -1},
+    };
+    for (const auto& C : Cases) {
+        const QString File = Folder.ProgramPath() + "page.txt";
+        QFile Out(File);
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Out.write(C.Bytes);
+        Out.close();
+        QString Title, Text;
+        int Index = 99;
+        ASSERT_TRUE(ReadPageFile(File, Title, Text, &Index));
+        EXPECT_EQ(Index, C.Index) << C.Bytes.toStdString();
+    }
+}

@@ -1,6 +1,6 @@
 # A page deleted to the trash comes back after a restart with Ctrl+Shift+T: its title and text
-# are in a page file again, it is selected, and the trash no longer holds it. With nothing left
-# to restore, a message says so.
+# (up to the last key typed before the delete) are in a page file again, at the place it had, it
+# is selected, and the trash no longer holds it. With nothing left to restore, a message says so.
 source "$E2E_LIB"
 
 nl_copy_program
@@ -29,11 +29,16 @@ file_of() {
 }
 
 start_window
+# Deleted right after typing, before the save timer could write the keys.
+xdotool key ctrl+End
+xdotool type --delay 10 " JUST-TYPED"
 xdotool key alt+Delete
 sleep 0.5
 xdotool key Return
 wait_for 5 eval '[ ! -e "$NL_APP/Data/b.txt" ]' || fail "Alt+Del left the page file"
 [ -f "$trash/files/b.txt" ] && [ -f "$trash/info/b.txt.trashinfo" ] || fail "the page is not in the trash"
+nl_read_page "$trash/files/b.txt" | grep -qx " JUST-TYPED" ||
+    fail "the trash lacks the last keys: $(nl_read_page "$trash/files/b.txt" | tr '\n' '|')"
 stop_program
 
 start_window
@@ -41,10 +46,11 @@ start_window
 xdotool key ctrl+shift+t
 wait_for 5 eval '[ -n "$(file_of Beta)" ]' || fail "Ctrl+Shift+T restored no page"
 restored=$(file_of Beta)
-expected=$'2\nBeta\n\nbeta line one\nbeta line two'
+expected=$'1\nBeta\n\nbeta line one\nbeta line two\n JUST-TYPED'
 [ "$(nl_read_page "$restored")" = "$expected" ] || fail "restored page differs: $(nl_read_page "$restored")"
 [ ! -e "$trash/files/b.txt" ] && [ ! -e "$trash/info/b.txt.trashinfo" ] || fail "the trash still holds the page"
-# Selected, at the end of the strip, with the keyboard: typing goes into it.
+[ "$(nl_read_page "$NL_APP/Data/c.txt" | head -n1)" = 2 ] || fail "the page after it did not move on"
+# Selected, with the keyboard: typing goes into it.
 xdotool key ctrl+End
 xdotool type --delay 15 "typed after"
 wait_for 5 eval 'nl_read_page "$restored" | grep -qx "typed after"' || fail "the restored page is not the selected one"

@@ -85,7 +85,7 @@ check_foreign() {
 }
 
 case_foreign_file() {
-    check_foreign "my notes.txt" 'shopping list\nmilk\neggs\nbread\n' "" \
+    check_foreign "my notes.txt" 'shopping list\nmilk\neggs\nbread\n' "my notes" \
         "$(printf 'shopping list\nmilk\neggs\nbread')"
 }
 

@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "AppExceptions.h"
+#include "FileRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <set>
@@ -120,6 +122,62 @@ void SyncFolders(const std::set<QByteArray>& Folders) {
     }
 }
 
+// Whether the entry Name is a regular file that passes Check.
+bool PassesCheck(const QByteArray& Name, const TAtomicFileWriter::TReplacedCheck& Check) {
+    struct stat Info;
+    if (::lstat(Name.constData(), &Info) != 0 || !S_ISREG(Info.st_mode))
+        return false;
+    try {
+        return Check(ReadRegularFile(QFile::decodeName(Name)));
+    } catch (const EFileError&) {
+        return false;
+    }
+}
+
+// Puts Temp in Target's place unless what is there fails Check; Kept tells that it did and
+// stays. A check and a rename after it would leave a moment in which another program's rename
+// onto Target goes unseen; exchanging the two names instead and looking at what came out
+// leaves none. 0 when done, else the error.
+int ReplaceChecked(const QByteArray& Temp, const QByteArray& Target,
+                   const TAtomicFileWriter::TReplacedCheck& Check, bool& Kept) {
+    Kept = false;
+    const char* From = Temp.constData();
+    const char* To = Target.constData();
+    for (int Attempt = 0; Attempt < 8; ++Attempt) {
+        if (::renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_EXCHANGE) == 0) {
+            // Temp now holds what stood in the target's place at that instant.
+            if (PassesCheck(Temp, Check)) {
+                ::unlink(From);
+                return 0;
+            }
+            Kept = true;
+            if (::renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_EXCHANGE) == 0) {
+                ::unlink(From);
+                return 0;
+            }
+            return ::rename(From, To) == 0 ? 0 : errno;
+        }
+        if (errno == ENOENT) {
+            if (::renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE) == 0)
+                return 0;
+            if (errno == EEXIST)
+                continue; // another program put a file there in the meantime
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return errno;
+        break;
+    }
+    // A file system that cannot exchange names: the check right before the rename leaves a
+    // short moment only.
+    struct stat Info;
+    if (::lstat(To, &Info) == 0 && !PassesCheck(Target, Check)) {
+        Kept = true;
+        ::unlink(From);
+        return 0;
+    }
+    return ::rename(From, To) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 bool IsAtomicTempName(const QString& Name, QString* Target) {
@@ -138,14 +196,15 @@ TAtomicFileWriter::~TAtomicFileWriter() {
     DiscardFrom(0);
 }
 
-void TAtomicFileWriter::Add(const QString& FileName, const QByteArray& Bytes) {
+void TAtomicFileWriter::Add(const QString& FileName, const QByteArray& Bytes,
+                            TReplacedCheck Check) {
     const QString Target = ResolveTarget(FileName);
     const QString Folder = QFileInfo(Target).absolutePath();
     if (!QDir().mkpath(Folder))
         throw EFileError(QStringLiteral("Cannot create file \"%1\". The folder \"%2\" cannot be "
                                         "created.")
                              .arg(FileName, Folder));
-    TPending Pending{FileName, QFile::encodeName(Target), {}, -1};
+    TPending Pending{FileName, QFile::encodeName(Target), {}, -1, std::move(Check)};
     // A read-only page stays as it is, as it would if it were written in place.
     if (::access(Pending.Target.constData(), F_OK) == 0 &&
         ::access(Pending.Target.constData(), W_OK) != 0)
@@ -164,7 +223,8 @@ void TAtomicFileWriter::Add(const QString& FileName, const QByteArray& Bytes) {
     FPending.push_back(std::move(Pending));
 }
 
-void TAtomicFileWriter::Commit() {
+QStringList TAtomicFileWriter::Commit() {
+    QStringList Kept;
     std::vector<int> Fds;
     for (const TPending& P : FPending)
         Fds.push_back(P.Fd);
@@ -175,7 +235,10 @@ void TAtomicFileWriter::Commit() {
         int Error = Errors[I];
         if (::close(std::exchange(P.Fd, -1)) != 0 && Error == 0)
             Error = errno;
-        if (Error == 0 && ::rename(P.TempName.constData(), P.Target.constData()) != 0)
+        bool WasKept = false;
+        if (Error == 0 && P.Check)
+            Error = ReplaceChecked(P.TempName, P.Target, P.Check, WasKept);
+        else if (Error == 0 && ::rename(P.TempName.constData(), P.Target.constData()) != 0)
             Error = errno;
         if (Error != 0) {
             const QString FileName = P.FileName;
@@ -184,10 +247,13 @@ void TAtomicFileWriter::Commit() {
             RaiseFileError("Cannot write file", FileName, Error);
         }
         P.TempName.clear();
+        if (WasKept)
+            Kept.append(P.FileName);
         Folders.insert(P.Target.left(P.Target.lastIndexOf('/')));
     }
     FPending.clear();
     SyncFolders(Folders);
+    return Kept;
 }
 
 void TAtomicFileWriter::DiscardFrom(std::size_t First) {

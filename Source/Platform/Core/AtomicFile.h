@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Replaces files so that each one holds either its old or its whole new content, also after a
@@ -21,13 +23,23 @@ public:
     // Removes the temporary files of what was not committed; the targets stay as they were.
     ~TAtomicFileWriter();
 
+    // Whether the file a replacement took the place of (its whole content) is the one the
+    // caller meant to replace.
+    using TReplacedCheck = std::function<bool(const QByteArray& Replaced)>;
+
     // Writes Bytes to a new temporary file beside FileName, creating missing folders. A target
     // that is a symbolic link is replaced through the link. Throws EFileError naming FileName.
-    void Add(const QString& FileName, const QByteArray& Bytes);
+    //
+    // With a Check, another program's file is never replaced unseen: the new file takes the
+    // target's place in one exchange, and when the file it displaced fails the Check (or is no
+    // regular file) that one is put back and the new content dropped. A target that does not
+    // exist passes without a Check.
+    void Add(const QString& FileName, const QByteArray& Bytes, TReplacedCheck Check = {});
     // Flushes the added files to the disk and renames each over its target, in the order they
     // were added. At the first failure the ones before it are in place, it and the ones after
-    // it are discarded, and EFileError naming its file is thrown.
-    void Commit();
+    // it are discarded, and EFileError naming its file is thrown. Returns the files (as given)
+    // left as they were because the file in their place failed its Check.
+    QStringList Commit();
     // Files added and not committed yet.
     qsizetype Count() const { return static_cast<qsizetype>(FPending.size()); }
 
@@ -37,6 +49,7 @@ private:
         QByteArray Target; // where the content goes (symbolic links followed)
         QByteArray TempName;
         int Fd = -1;
+        TReplacedCheck Check;
     };
     std::vector<TPending> FPending;
 

@@ -86,6 +86,7 @@ TFileHead HeadOfInfo(const struct stat& Info) {
     if (Head.Regular) {
         Head.Size = Info.st_size;
         Head.ModifiedNs = qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec;
+        Head.ChangedNs = qint64(Info.st_ctim.tv_sec) * 1000000000 + Info.st_ctim.tv_nsec;
         Head.Inode = quint64(Info.st_ino);
     }
     return Head;

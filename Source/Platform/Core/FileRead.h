@@ -17,6 +17,7 @@ struct TFileHead {
     bool Regular = false;  // a regular file (symbolic links followed)
     qint64 Size = 0;       // its size, for a regular file
     qint64 ModifiedNs = 0; // its time of last change, in nanoseconds
+    qint64 ChangedNs = 0;  // when its content or state last changed: no program can set it back
     quint64 Inode = 0;
     QByteArray Bytes; // its first bytes, for a regular file
 };
