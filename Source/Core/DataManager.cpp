@@ -116,6 +116,15 @@ bool IsStoreForm(const QByteArray& Bytes, const QString& Content) {
            Content.endsWith(QLatin1StringView("\r\n")) && StoredTitleEnd(Content) >= 0;
 }
 
+// Positions 0 to n-1, each once: the store's own order, nothing to renumber.
+bool IsOnePositionPerPage(QList<int> Indexes) {
+    std::sort(Indexes.begin(), Indexes.end());
+    for (qsizetype I = 0; I < Indexes.size(); ++I)
+        if (Indexes.at(I) != I)
+            return false;
+    return true;
+}
+
 QString JoinText(const QStringList& Lines) {
     QString Text;
     for (const QString& Line : Lines) {
@@ -132,15 +141,42 @@ TDataManager::TDataManager() {
 }
 
 void TDataManager::LoadFileNames() {
+    TPageHeadCache Heads(GetAppPath() + QStringLiteral("PageHeads.cache"));
+    QList<int> Indexes = ScanFolder(Heads);
+    // The kept heads only spare reading the files. Positions taken from them that do not give
+    // each page one of its own (a cache that lies, or files changed in a way their stamps do
+    // not show) are read again from the files: the order, and any renumbering, is theirs.
+    if (Heads.Used() > 0 && !IsOnePositionPerPage(Indexes)) {
+        Heads.Forget();
+        Indexes = ScanFolder(Heads);
+    }
+    Heads.Save();
+    SortByIndex(FFileNames, Indexes);
+    for (qsizetype I = 0; I < Indexes.size(); ++I) {
+        if (Indexes.at(I) == I)
+            continue;
+        try {
+            RenumberFiles();
+        } catch (const EFileError&) {
+            // A read-only folder must not keep the program from starting: the order in memory
+            // is right, and the next renumbering puts it into the files.
+        }
+        break;
+    }
+}
+
+// The page files in the file system's order, with the position each gives.
+QList<int> TDataManager::ScanFolder(TPageHeadCache& Heads) {
     FFileNames.clear();
     FOwnFiles.clear();
     FScanNotices.clear();
-    const QString Folder = DataFolder();
+    FStamps.clear();
+    FHeadTitles.clear();
+    FScanned.clear();
     // One look at the folder: leftovers of interrupted writes go, and every "*.txt" is judged
     // on the file it opens. Hidden files are left out (the copies in .originals too). The order
     // is the file system's; a missing folder (or a file named Data) yields none.
-    TFolderFiles Files(Folder);
-    TPageHeadCache Heads(GetAppPath() + QStringLiteral("PageHeads.cache"));
+    TFolderFiles Files(DataFolder());
     QList<int> Indexes;
     FStamps.reserve(Heads.Count());
     FHeadTitles.reserve(Heads.Count());
@@ -156,19 +192,7 @@ void TDataManager::LoadFileNames() {
             Indexes.append(Index);
         }
     }
-    Heads.Save();
-    SortByIndex(FFileNames, Indexes);
-    for (qsizetype I = 0; I < Indexes.size(); ++I) {
-        if (Indexes.at(I) == I)
-            continue;
-        try {
-            RenumberFiles();
-        } catch (const EFileError&) {
-            // A read-only folder must not keep the program from starting: the order in memory
-            // is right, and the next renumbering puts it into the files.
-        }
-        break;
-    }
+    return Indexes;
 }
 
 // Only a regular file, judged on the opened file, is a page: a pipe would hang the start and a

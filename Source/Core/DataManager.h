@@ -142,6 +142,7 @@ private:
     QHash<QString, QString> FHeadTitles;
 
     void LoadFileNames();
+    QList<int> ScanFolder(TPageHeadCache& Heads);
     TPageItem ReadPageItem(int PageIndex) const;
     void NoteFile(const QString& FileName) const;
     void NoteAllFiles() const;
