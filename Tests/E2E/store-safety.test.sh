@@ -161,7 +161,9 @@ case_head_cache() {
         wait_for 10 eval 'page_text "$NL_APP/Data/{00000000-0000-0000-0000-000000000000}.txt" | grep -q FIRST' ||
             fail "$row: the typing did not reach the first page's file"
         end_by_sigterm
-        [ "$(snapshot Data | grep -v 000000000000)" = "$(grep -v 000000000000 <<<"$before")" ] ||
+        # The first page holds the typing (and its original, the file not in the store's form).
+        others() { grep -v -e 000000000000 -e '\.originals'; }
+        [ "$(snapshot Data | others)" = "$(others <<<"$before")" ] ||
             fail "$row: page files were rewritten"
         [ "$(nl_read_page "$NL_APP/Data/{00000000-0000-0000-0000-000000000000}.txt" | head -n1)" = 0 ] ||
             fail "$row: the first page was renumbered"
