@@ -13,15 +13,22 @@ namespace {
 
 class RescueFile : public ::testing::Test {
 protected:
+    // The temporary and the home folder are tried too: the test's own, not the user's.
     void SetUp() override {
         OldTmp = qgetenv("TMPDIR");
+        OldHome = qgetenv("HOME");
         qputenv("TMPDIR", QFile::encodeName(Folder.Root() + "/tmp"));
+        qputenv("HOME", QFile::encodeName(Folder.Root() + "/home"));
         QDir().mkpath(Folder.Root() + "/tmp");
+        QDir().mkpath(Folder.Root() + "/home");
     }
-    void TearDown() override { qputenv("TMPDIR", OldTmp); }
+    void TearDown() override {
+        qputenv("TMPDIR", OldTmp);
+        qputenv("HOME", OldHome);
+    }
 
     TTempProgramFolder Folder;
-    QByteArray OldTmp;
+    QByteArray OldTmp, OldHome;
     const TPageItems Unsaved{{0, "", QStringLiteral("购物"), QStringLiteral("牛奶\r\n鸡蛋\r\n")},
                              {3, "", "Second", "no line break"}};
 };
@@ -51,7 +58,6 @@ TEST_F(RescueFile, FallsBackFolderByFolder) {
     const QString Program = Folder.ProgramPath();
     const QString Tmp = Folder.Root() + "/tmp";
     const QString Home = Folder.Root() + "/home";
-    QDir().mkpath(Home);
     const auto Block = [&](int Count) {
         // The data home cannot hold folders: a file stands where the rescue folder's parent goes.
         if (Count > 0)
@@ -60,7 +66,6 @@ TEST_F(RescueFile, FallsBackFolderByFolder) {
         qputenv("TMPDIR", QFile::encodeName(Count > 2 ? Blocker : Tmp));
         qputenv("HOME", QFile::encodeName(Count > 3 ? Blocker + "/home" : Home));
     };
-    const QByteArray OldHome = qgetenv("HOME");
     const struct {
         int Blocked;
         QString Expected; // where the file goes; empty: nowhere
@@ -87,7 +92,6 @@ TEST_F(RescueFile, FallsBackFolderByFolder) {
         MarkRescueFilesTold({FileName});
         EXPECT_EQ(UntoldRescueFiles(), QStringList());
     }
-    qputenv("HOME", OldHome);
     SetAppPathOverride(Program);
 }
 
