@@ -10,10 +10,12 @@
 #include "MainFrm.h"
 #include "ModuleObjects.h"
 #include "QtTranslations.h"
+#include "RescueFile.h"
 #include "SessionEnd.h"
 #include "StartupNotices.h"
 
 #include <QDBusConnection>
+#include <QScopeGuard>
 
 #include <future>
 #include <memory>
@@ -68,6 +70,10 @@ int main(int argc, char* argv[]) {
     case TInstanceChannel::First:
         break;
     }
+    // While the program folder is this process's: an end that can write nowhere else still
+    // leaves word for the next start.
+    OpenEndNote();
+    const auto CloseNote = qScopeGuard(CloseEndNote);
     TModuleObjects Modules;
     InstallDefaultHotKeyBackend();
     TAppDataModule DataModule;
@@ -112,5 +118,6 @@ int main(int argc, char* argv[]) {
     // can still be told; at the end of the session nothing may hold the end up.
     AppConfig->Save();
     ReportConfigFailure(nullptr, EndedBySignal);
-    return 0;
+    // Text that went nowhere but to stderr: the end is no success.
+    return PagesLostAtEnd() ? 1 : 0;
 }

@@ -260,9 +260,29 @@ QString TAppConfigMgr::TakeFailureToReport() {
 }
 
 bool TAppConfigMgr::Load() {
-    const bool Loaded = AccessFile([this] { LoadFromIniFile(ConfigFileName()); });
+    TIniConfigIO IO(ConfigFileName());
+    const bool Loaded = AccessFile([&] { LoadFromIO(IO); });
+    if (!FindSection(ConfigSection) && !DecodeTextFile(IO.Original()).trimmed().isEmpty())
+        NoteUnreadable(IO.Original());
     ReadSettings();
     return Loaded;
+}
+
+// A file that says something, but no setting: the defaults are in use, and the user is to
+// learn where the file's original is (a copy was kept before it was rewritten, else it was
+// left as it is).
+void TAppConfigMgr::NoteUnreadable(const QByteArray& Original) {
+    FUnreadable = true;
+    try {
+        FUnreadableCopy = KeepOriginalCopy(ConfigFileName(), Original);
+    } catch (const EFileError&) {
+        FUnreadableCopy.clear();
+    }
+}
+
+bool TAppConfigMgr::TakeUnreadableNotice(QString& KeptCopy) {
+    KeptCopy = FUnreadableCopy;
+    return std::exchange(FUnreadable, false);
 }
 
 bool TAppConfigMgr::Save() {

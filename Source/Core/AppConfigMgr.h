@@ -75,6 +75,10 @@ public:
     // told once that the settings cannot be kept, not at every save. Empty when nothing failed
     // or it was handed out already.
     QString TakeFailureToReport();
+    // True, once, when Config.ini held something but no settings at all (damage, another
+    // program's file) and the defaults are in use; KeptCopy is then where its original was
+    // kept, or empty when no copy could be made (the file was then not rewritten either).
+    bool TakeUnreadableNotice(QString& KeptCopy);
     // GetAppPath() + "Config.ini".
     static QString ConfigFileName();
 
@@ -127,6 +131,7 @@ private:
     void ReadSettings();
     void WriteSettings();
     template <typename TAccess> bool AccessFile(TAccess Access);
+    void NoteUnreadable(const QByteArray& Original);
 
     bool FRunOnStartup;
     bool FMinOnClose;
@@ -149,6 +154,8 @@ private:
     QString FLastFileError;
     QString FFailureToReport;
     bool FFailureReported = false;
+    bool FUnreadable = false;
+    QString FUnreadableCopy;
 };
 
 // The program's settings for the whole run; main() creates it before any window and destroys it

@@ -270,7 +270,7 @@ bool IsLosslessText(const QByteArray& Bytes) {
     return EncodeTextFile(DecodeTextFile(Bytes), DetectTextEncoding(Bytes)) == Bytes;
 }
 
-void KeepOriginalCopy(const QString& FileName, const QByteArray& Bytes) {
+QString KeepOriginalCopy(const QString& FileName, const QByteArray& Bytes) {
     const QFileInfo Info(FileName);
     const QString Folder = Info.absolutePath() + QStringLiteral("/.originals/");
     const QString Base = Info.completeBaseName();
@@ -280,10 +280,11 @@ void KeepOriginalCopy(const QString& FileName, const QByteArray& Bytes) {
         QFile Existing(Copy);
         if (Existing.open(QIODevice::ReadOnly) && Existing.size() == Bytes.size() &&
             Existing.readAll() == Bytes)
-            return;
+            return Copy;
         Copy = Folder + QStringLiteral("%1 (%2)%3").arg(Base).arg(Number).arg(Suffix);
     }
     WriteFileAtomic(Copy, Bytes);
+    return Copy;
 }
 
 bool DeleteToRecycleBin(const QString& FileName) {

@@ -87,9 +87,9 @@ bool IsLosslessText(const QByteArray& Bytes);
 // Keeps the bytes of a file the program did not write itself before it first rewrites it: a
 // copy in the hidden folder ".originals" beside the file, under the file's name, so that any
 // conversion can be undone by hand. An identical copy there is enough; a different one is kept
-// and this copy gets a number ("name (2).txt"). Throws EFileError when the copy cannot be
-// written: the file must then not be rewritten either.
-void KeepOriginalCopy(const QString& FileName, const QByteArray& Bytes);
+// and this copy gets a number ("name (2).txt"). Returns the copy's name. Throws EFileError when
+// the copy cannot be written: the file must then not be rewritten either.
+QString KeepOriginalCopy(const QString& FileName, const QByteArray& Bytes);
 // Reads a whole regular file of at most 256 MB; throws EFileError (saying why) for a file that
 // cannot be opened or read, one that is no regular file (a pipe, a device) and a larger one.
 QByteArray ReadFileBytes(const QString& FileName);

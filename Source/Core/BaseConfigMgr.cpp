@@ -21,6 +21,16 @@ QString TrimmedEnds(const QString& Text, bool Left, bool Right) {
     return Text.mid(Begin, End - Begin);
 }
 
+// Where the section header in Line starts, -1 when Line is none. Bytes that cannot be part of
+// the first header (a stray byte or two, a damaged mark) may stand in front of it on its line:
+// before the first section nothing counts anyway, and losing that header would lose them all.
+qsizetype HeaderStart(const QString& Line, bool First) {
+    if (Line.size() < 2 || !Line.endsWith(']'))
+        return -1;
+    const qsizetype Open = Line.indexOf('[');
+    return Open == 0 || (First && Open > 0) ? Open : -1;
+}
+
 QString Folded(const QString& Name) {
     return Name.toCaseFolded();
 }
@@ -39,8 +49,9 @@ void TMemIniFile::Parse(const QString& Text) {
         const QString Line = TrimmedEnds(RawLine, true, true);
         if (Line.isEmpty() || Line.startsWith(';'))
             continue;
-        if (Line.size() >= 2 && Line.startsWith('[') && Line.endsWith(']')) {
-            const QString Name = TrimmedEnds(Line.mid(1, Line.size() - 2), true, true);
+        if (const qsizetype Open = HeaderStart(Line, !Current); Open >= 0) {
+            const QString Name =
+                TrimmedEnds(Line.mid(Open + 1, Line.size() - Open - 2), true, true);
             Current = &FindOrAddSection(Name);
             continue;
         }
@@ -153,6 +164,8 @@ void TIniConfigIO::BeginUpdate() {
     FExisted = QFileInfo::exists(FFileName);
     FOriginal = FExisted ? ReadFileBytes(FFileName) : QByteArray();
     FIniFile = std::make_unique<TMemIniFile>(FOriginal);
+    FUnreadable =
+        FIniFile->SectionNames().isEmpty() && !DecodeTextFile(FOriginal).trimmed().isEmpty();
 }
 
 void TIniConfigIO::EndUpdate() {
@@ -166,8 +179,9 @@ void TIniConfigIO::EndUpdate() {
     if (FExisted && Bytes == FOriginal)
         return;
     // Bytes that were no text (say a value in another encoding) are now characters of their
-    // own: the original stays beside, so the user can still take them back.
-    if (Bytes != FOriginal && !IsLosslessText(FOriginal))
+    // own, and a file without a section loses all it held: the original stays beside, so the
+    // user can still take it back.
+    if (Bytes != FOriginal && (!IsLosslessText(FOriginal) || FUnreadable))
         KeepOriginalCopy(FFileName, FOriginal);
     WriteFileAtomic(FFileName, Bytes);
 }

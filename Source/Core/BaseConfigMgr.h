@@ -23,7 +23,8 @@ class TMemIniFile {
 public:
     TMemIniFile() = default;
     // Detects the encoding by its byte-order mark (none: the locale's encoding) and parses;
-    // decoded as every text file is (DecodeTextFile), so no byte of a value is lost.
+    // decoded as every text file is (DecodeTextFile), so no byte of a value is lost. Lines
+    // before the first section are skipped, and so are bytes in front of its header.
     explicit TMemIniFile(const QByteArray& Bytes);
     // Every line ends in CR LF; each section is followed by an empty line.
     QByteArray ToBytes() const;
@@ -84,14 +85,17 @@ public:
 
 // An INI file. BeginUpdate reads it (an absent file is empty), EndUpdate writes it back whole
 // (WriteFileAtomic), so even a session that only reads leaves the file normalised. Before it
-// first rewrites a file that held bytes that are no text, the original is kept as a copy
-// (KeepOriginalCopy). Both throw EFileError; a session whose EndUpdate never ran writes nothing.
+// first rewrites a file that held bytes that are no text, or text but no section, the original
+// is kept as a copy (KeepOriginalCopy). Both throw EFileError; a session whose EndUpdate never
+// ran writes nothing.
 class TIniConfigIO : public TConfigIO {
 public:
     explicit TIniConfigIO(QString FileName);
     ~TIniConfigIO() override;
 
     const QString& FileName() const { return FFileName; }
+    // The file as the last BeginUpdate found it; empty for an absent file.
+    const QByteArray& Original() const { return FOriginal; }
 
     void BeginUpdate() override;
     void EndUpdate() override;
@@ -106,7 +110,8 @@ private:
 
     QString FFileName;
     bool FExisted = false;
-    QByteArray FOriginal; // the file as BeginUpdate found it
+    QByteArray FOriginal;     // the file as BeginUpdate found it
+    bool FUnreadable = false; // it held text, but no section
     std::unique_ptr<TMemIniFile> FIniFile;
 };
 

@@ -153,6 +153,15 @@ bool IsStoreForm(const QByteArray& Bytes, const QString& Content) {
            Content.endsWith(QLatin1StringView("\r\n")) && StoredTitleEnd(Content) >= 0;
 }
 
+// Positions 0 to n-1, each once: the store's own order, nothing to renumber.
+bool IsOnePositionPerPage(QList<int> Indexes) {
+    std::sort(Indexes.begin(), Indexes.end());
+    for (qsizetype I = 0; I < Indexes.size(); ++I)
+        if (Indexes.at(I) != I)
+            return false;
+    return true;
+}
+
 QString JoinText(const QStringList& Lines) {
     QString Text;
     for (const QString& Line : Lines) {
@@ -169,29 +178,14 @@ TDataManager::TDataManager() {
 }
 
 void TDataManager::LoadFileNames() {
-    FFileNames.clear();
-    FOwnFiles.clear();
-    FScanNotices.clear();
-    const QString Folder = DataFolder();
-    // One look at the folder: leftovers of interrupted writes go, and every "*.txt" is judged
-    // on the file it opens. Hidden files are left out (the copies in .originals too). The order
-    // is the file system's; a missing folder (or a file named Data) yields none.
-    TFolderFiles Files(Folder);
     TPageHeadCache Heads(GetAppPath() + QStringLiteral("PageHeads.cache"));
-    QList<int> Indexes;
-    FStamps.reserve(Heads.Count());
-    FHeadTitles.reserve(Heads.Count());
-    while (Files.Next()) {
-        if (RemoveLeftover(Files) ||
-            !Files.Name().endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive))
-            continue;
-        int Index = 0;
-        // One string for the name wherever it is kept: a thousand pages, a thousand names.
-        const QString FileName = Files.FilePath();
-        if (AcceptPageFile(Files, FileName, Index, Heads)) {
-            FFileNames.append(FileName);
-            Indexes.append(Index);
-        }
+    QList<int> Indexes = ScanFolder(Heads);
+    // The kept heads only spare reading the files. Positions taken from them that do not give
+    // each page one of its own (a cache that lies, or files changed in a way their stamps do
+    // not show) are read again from the files: the order, and any renumbering, is theirs.
+    if (Heads.Used() > 0 && !IsOnePositionPerPage(Indexes)) {
+        Heads.Forget();
+        Indexes = ScanFolder(Heads);
     }
     Heads.Save();
     SortByIndex(FFileNames, Indexes);
@@ -208,6 +202,37 @@ void TDataManager::LoadFileNames() {
         }
         break;
     }
+}
+
+// The page files in the file system's order, with the position each gives.
+QList<int> TDataManager::ScanFolder(TPageHeadCache& Heads) {
+    FFileNames.clear();
+    FOwnFiles.clear();
+    FScanNotices.clear();
+    FStamps.clear();
+    FHeadTitles.clear();
+    FScanned.clear();
+    FUnplaced.clear();
+    // One look at the folder: leftovers of interrupted writes go, and every "*.txt" is judged
+    // on the file it opens. Hidden files are left out (the copies in .originals too). The order
+    // is the file system's; a missing folder (or a file named Data) yields none.
+    TFolderFiles Files(DataFolder());
+    QList<int> Indexes;
+    FStamps.reserve(Heads.Count());
+    FHeadTitles.reserve(Heads.Count());
+    while (Files.Next()) {
+        if (RemoveLeftover(Files) ||
+            !Files.Name().endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive))
+            continue;
+        int Index = 0;
+        // One string for the name wherever it is kept: a thousand pages, a thousand names.
+        const QString FileName = Files.FilePath();
+        if (AcceptPageFile(Files, FileName, Index, Heads)) {
+            FFileNames.append(FileName);
+            Indexes.append(Index);
+        }
+    }
+    return Indexes;
 }
 
 // Only a regular file, judged on the opened file, is a page: a pipe would hang the start and a

@@ -166,6 +166,7 @@ private:
     QSet<QString> FUnplaced;
 
     void LoadFileNames();
+    QList<int> ScanFolder(TPageHeadCache& Heads);
     TPageItem ReadPageItem(int PageIndex) const;
     void NoteFile(const QString& FileName, size_t Hash);
     // True when the store knows no content of the file, or the content of that hash.

@@ -1,7 +1,11 @@
 #include "PageHeadCache.h"
 
+#include "AppExceptions.h"
+
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <chrono>
@@ -11,7 +15,9 @@
 namespace {
 
 constexpr quint32 CacheMagic = 0x4E4C4843; // "NLHC"
-constexpr quint16 CacheVersion = 1;
+constexpr quint16 CacheVersion = 2;
+// What follows the heads: a hash of everything before it.
+constexpr QCryptographicHash::Algorithm ChecksumAlgorithm = QCryptographicHash::Sha256;
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 // Far more than any cache of real pages; a larger file is not this program's.
 constexpr qint64 MaxCacheSize = qint64(64) * 1024 * 1024;
@@ -41,11 +47,26 @@ TPageHeadCache::TPageHeadCache(QString FileName)
     Load();
 }
 
+QByteArray TPageHeadCache::Checksum(QByteArrayView Bytes) {
+    return QCryptographicHash::hash(Bytes, ChecksumAlgorithm);
+}
+
 void TPageHeadCache::Load() {
-    QFile File(FFileName);
-    if (!File.open(QIODevice::ReadOnly) || File.size() > MaxCacheSize)
+    QByteArray Bytes;
+    try {
+        // Never a link, pipe or device and never more than a cache of real pages takes: the
+        // start must neither wait for a writer nor fill the memory.
+        Bytes = ReadRegularFile(FFileName, MaxCacheSize, TLinks::Refuse);
+    } catch (const EFileError&) {
         return;
-    const QByteArray Bytes = File.readAll();
+    }
+    // Damage anywhere, even where the heads would still read, shows in the hash.
+    const qsizetype ChecksumSize = QCryptographicHash::hashLength(ChecksumAlgorithm);
+    if (Bytes.size() < ChecksumSize ||
+        Checksum(QByteArrayView(Bytes).first(Bytes.size() - ChecksumSize)) !=
+            QByteArrayView(Bytes).last(ChecksumSize))
+        return;
+    Bytes.chop(ChecksumSize);
     QDataStream Stream(Bytes);
     Stream.setVersion(StreamVersion);
     quint32 Magic = 0;
@@ -63,9 +84,28 @@ void TPageHeadCache::Load() {
         Stream >> Name >> Head;
         Kept.insert(Name, Head);
     }
-    // A file cut short or with anything after the heads is not one this program wrote whole.
-    if (Stream.status() == QDataStream::Ok && Stream.atEnd())
+    // A file cut short or with anything after the heads is not one this program wrote whole;
+    // two files at one position, or one before the first, are no store's.
+    if (Stream.status() == QDataStream::Ok && Stream.atEnd() && Kept.size() == qsizetype(Count) &&
+        HasDistinctIndexes(Kept))
         FKept = std::move(Kept);
+}
+
+bool TPageHeadCache::HasDistinctIndexes(const QHash<QString, THead>& Heads) {
+    QSet<int> Indexes;
+    Indexes.reserve(Heads.size());
+    for (const THead& Head : Heads) {
+        if (Head.Index < 0 || Indexes.contains(Head.Index))
+            return false;
+        Indexes.insert(Head.Index);
+    }
+    return true;
+}
+
+void TPageHeadCache::Forget() {
+    FKept.clear();
+    FSeen = 0;
+    FForgotten = true;
 }
 
 const TPageHeadCache::THead* TPageHeadCache::Find(const QString& Name, const TFileHead& File) {
@@ -88,7 +128,7 @@ void TPageHeadCache::Note(const QString& Name, const TFileHead& File, int Index,
 
 void TPageHeadCache::Save() const {
     // Every file as the last start left it, and no other: nothing to write.
-    if (FNoted.isEmpty() && FSeen == FKept.size())
+    if (FNoted.isEmpty() && FSeen == FKept.size() && !FForgotten)
         return;
     QByteArray Bytes;
     {
@@ -101,6 +141,7 @@ void TPageHeadCache::Save() const {
         for (auto Head = FNoted.constBegin(); Head != FNoted.constEnd(); ++Head)
             Stream << Head.key() << Head.value();
     }
+    Bytes += Checksum(Bytes);
     // Whole or not at all, but without waiting for the disk: a cache lost in a crash only
     // makes the next start read the heads.
     QTemporaryFile File(FFileName + QStringLiteral(".XXXXXX"));

@@ -16,7 +16,8 @@
 //
 // It is a cache and nothing more: the texts, titles included, are read from the files anyway
 // once the window is up, and whatever is wrong with the cache file (missing, damaged, of
-// another version, unwritable) only makes the start read the heads.
+// another version, unwritable, a link, pipe or device) only makes the start read the heads. A
+// hash of its contents tells damage; heads that put two files at one position are no cache.
 class TPageHeadCache {
 public:
     struct THead {
@@ -34,8 +35,13 @@ public:
     // The number of files kept, a guess at the number of pages; with none, looking at the files
     // for them would be in vain.
     qsizetype Count() const { return FKept.size(); }
+    // How many files Find found unchanged.
+    qsizetype Used() const { return FSeen; }
     // The head kept for the file named Name (no folder), if File is still the same one.
     const THead* Find(const QString& Name, const TFileHead& File);
+    // Drops what the last start kept, when the positions it gave do not fit the files: the
+    // start reads every head then. Save keeps what Note was told.
+    void Forget();
     // What this start found at the head of File, named Name, for which Find found nothing.
     void Note(const QString& Name, const TFileHead& File, int Index, const QString& Title);
     // Keeps the heads of the files this start found for the next one, replacing the file whole;
@@ -47,7 +53,10 @@ private:
     QHash<QString, THead> FKept;  // as the last start left it
     QHash<QString, THead> FNoted; // read by this start
     qsizetype FSeen = 0;
-    qint64 FStartNs; // when this start looked
+    bool FForgotten = false; // what was kept is to be replaced, even by nothing
+    qint64 FStartNs;         // when this start looked
 
     void Load();
+    static QByteArray Checksum(QByteArrayView Bytes);
+    static bool HasDistinctIndexes(const QHash<QString, THead>& Heads);
 };

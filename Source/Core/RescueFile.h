@@ -10,9 +10,13 @@
 // outside Data, and the next start tells the user where it is.
 //
 // Rescue files live in $XDG_DATA_HOME/notelark/rescue/ or, when that cannot be written, in
-// notelark-rescue-UID/ in the temporary folder; both are readable by the user alone. A rescue
-// file is plain UTF-8 text (any editor opens it): for each page a heading line with its title,
-// then its text.
+// the program folder (beside Config.ini), in notelark-rescue-UID/ in the temporary folder or in
+// the home folder; each file is readable by the user alone. A rescue file is plain UTF-8 text
+// (any editor opens it): for each page a heading line with its title, then its text.
+//
+// When no folder takes one, the text goes to stderr in full (a session's log keeps it), the
+// program ends with an error, and the next start says so: through a note file in the program
+// folder, opened at the start while the folder could still be written.
 
 // Writes the pages (PageTitle and PageText of each; the other fields are not used) into a new
 // rescue file, whole or not at all, and returns its full path. Tries the folders in the order
@@ -25,3 +29,18 @@ QStringList UntoldRescueFiles();
 // Records that the user has been told about these files, so that the next start does not tell
 // again. Failures are silent: the user is then told once more.
 void MarkRescueFilesTold(const QStringList& Files);
+
+// The pages could go nowhere: prints their text (the same text only once) with Why, and notes
+// for the next start which pages were lost and when. PagesLostAtEnd() is true from then on.
+void ReportUnrescuedPages(const TPageItems& Pages, const QString& Why);
+// A later try saved them after all: the note goes, and PagesLostAtEnd() is false.
+void ForgetUnrescuedPages();
+bool PagesLostAtEnd();
+// At the start, once the program folder is this process's: reads what an earlier run's end
+// noted and keeps the note file open for this run's end.
+void OpenEndNote();
+// What an earlier run's end noted (when, which pages), handed out once; the note is emptied
+// where it can be written, or told again at the next start.
+QString TakeEarlierEndNote();
+// At a normal end: the note file goes unless it holds a note.
+void CloseEndNote();

@@ -198,14 +198,17 @@ void TMainForm::SaveAll() {
 void TMainForm::SaveAllAtEnd() {
     FPresence->SaveWindowBounds();
     FPresence->SavePageIndex();
-    if (FPages->WriteModifiedPages().isEmpty())
+    if (FPages->WriteModifiedPages().isEmpty()) {
+        ForgetUnrescuedPages();
         return;
+    }
     try {
         WriteRescueFile(FPages->UnsavedPages());
         FPages->MarkAllSaved();
+        ForgetUnrescuedPages();
     } catch (const EException& E) {
-        // Nowhere left to write: the last word goes where a session's log keeps it.
-        qWarning("Notelark: %s", qUtf8Printable(E.Message()));
+        // Nowhere left to write: the text goes where a session's log keeps it.
+        ReportUnrescuedPages(FPages->UnsavedPages(), E.Message());
     }
 }
 

@@ -43,6 +43,32 @@ void TellRescueFiles(QWidget* Owner) {
     MarkRescueFilesTold(Files);
 }
 
+void TellUnrescuedEnd(QWidget* Owner) {
+    const QString Note = TakeEarlierEndNote();
+    if (Note.isEmpty())
+        return;
+    MsgBox(VisibleOwner(Owner),
+           QStringLiteral("上次结束时有页面既未能写入 Data 文件夹，也没有任何文件夹能存放救援文件"
+                          "（时间和页面：%1）。\n\n它们的文字只输出到了标准错误输出"
+                          "（stderr），可能还在桌面会话的日志中。")
+               .arg(Note),
+           mtWarning, {mbOK});
+}
+
+void TellUnreadableConfig(QWidget* Owner) {
+    QString KeptCopy;
+    if (!AppConfig || !AppConfig->TakeUnreadableNotice(KeptCopy))
+        return;
+    const QString Original =
+        KeptCopy.isEmpty()
+            ? QStringLiteral("原来的文件没有改动。")
+            : QStringLiteral("原来的文件已保存为：\n%1").arg(QDir::toNativeSeparators(KeptCopy));
+    MsgBox(VisibleOwner(Owner),
+           QStringLiteral("无法从设置文件 %1 中读出任何设置，现在使用的是默认设置。\n\n%2")
+               .arg(QDir::toNativeSeparators(TAppConfigMgr::ConfigFileName()), Original),
+           mtWarning, {mbOK});
+}
+
 QStringList& HeldMessages() {
     static QStringList Messages;
     return Messages;
@@ -70,6 +96,8 @@ void GuardHandler(QtMsgType Type, const QMessageLogContext& Context, const QStri
 void ScheduleStartupNotices(QWidget* Owner, const QStringList& Notices) {
     QTimer::singleShot(0, Owner, [Window = QPointer<QWidget>(Owner), Notices] {
         TellRescueFiles(Window);
+        TellUnrescuedEnd(Window);
+        TellUnreadableConfig(Window);
         for (const QString& Notice : Notices)
             MsgBox(VisibleOwner(Window), Notice, mtWarning, {mbOK});
         ReportConfigFailure(Window);

@@ -6,12 +6,13 @@
 class QWidget;
 
 // What the program owes the user around its start and its end, each said once: rescue files
-// of an earlier run, page files too large to load, a Config.ini that cannot be written, a
+// of an earlier run, page files too large to load, a Config.ini that cannot be read or written, a
 // program folder held by an instance that cannot be reached, a missing display.
 
 // Shown once the event loop runs (the note window is up by then): rescue files not told yet
-// (marked as told afterwards), the store's Notices, and a Config.ini that failed at start.
-// Owner is the note window; the boxes go over it while it is visible.
+// (marked as told afterwards), an earlier end that could not rescue pages, a Config.ini whose
+// settings could not be read (the defaults are in use), the store's Notices, and a Config.ini that
+// failed at start. Owner is the note window; the boxes go over it while it is visible.
 void ScheduleStartupNotices(QWidget* Owner, const QStringList& Notices);
 // Tells the user, once per run, that Config.ini cannot be written: a message box over Owner
 // (the screen when null), or only a line on stderr when Quiet (the session is ending and

@@ -353,6 +353,41 @@ TEST_F(AppSettings, ValuesInAnotherEncodingLoseNoByte) {
     EXPECT_EQ(QDir(Folder.filePath(".originals")).entryList(QDir::Files).size(), 1);
 }
 
+// Bytes in front of the section are read past; a file that still gives no setting at all is
+// kept aside before it is rewritten, and the user is to be told once that the defaults are in
+// use and where the original is.
+TEST_F(AppSettings, AFileWithoutSettingsIsKeptAndTold) {
+    const QByteArray Section = "[Config]\r\nWordWrap=False\r\n";
+    struct Case {
+        const char* What;
+        QByteArray Bytes;
+        bool Read; // WordWrap=False was read
+        bool Told;
+    } Cases[] = {
+        {"two stray bytes before the section", "\xC3\x28" + Section, true, false},
+        {"a stray mark and a character", "\xEF\xBBx" + Section, true, false},
+        {"a stray UTF-16 mark", "\xFF\xFE" + Section, false, true},
+        {"text, but no section", "WordWrap=False\r\n", false, true},
+        {"another program's section only", "[Other]\r\nWordWrap=False\r\n", false, true},
+        {"an empty file", "", false, false},
+        {"blank lines only", "\r\n \r\n", false, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        QDir(Folder.filePath(".originals")).removeRecursively();
+        WriteConfig(C.Bytes);
+        TAppConfigMgr Config;
+        EXPECT_EQ(Config.WordWrap(), !C.Read);
+        QString Copy;
+        EXPECT_EQ(Config.TakeUnreadableNotice(Copy), C.Told);
+        EXPECT_FALSE(Config.TakeUnreadableNotice(Copy)); // once
+        if (C.Told) {
+            EXPECT_EQ(Copy, Folder.filePath(".originals/Config.ini"));
+            EXPECT_EQ(ReadFileBytes(Copy), C.Bytes);
+        }
+    }
+}
+
 // Config.ini in a folder's place, or a folder that cannot be written: the first failure is
 // handed out to be told, and no later one.
 TEST_F(AppSettings, AFailureIsReportedOnce) {

@@ -1,6 +1,8 @@
 #include "DataManager.h"
 #include "AppExceptions.h"
 #include "AppUtils.h"
+#include "FileRead.h"
+#include "PageHeadCache.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
@@ -967,4 +969,81 @@ TEST_F(DataManagerTest, AFileWithoutAnIndexIsALastPageTitledByItsName) {
         EXPECT_EQ(ReadRaw(DataFile("To do.txt")), PageFile("3", "To do", "call\r\n"));
     }
     EXPECT_EQ(Titles(TDataManager()), QStringList({"P0", "P1", "Shopping list", "To do", "After"}));
+}
+
+// Kept heads that are not what this program wrote, or that do not give each page a position
+// of its own, never decide the order and never make the start renumber the files; a kept file
+// that is a link, pipe or device does not hold the start up.
+TEST_F(DataManagerTest, KeptHeadsThatDoNotFitChangeNothing) {
+    const QString Long = QString("long text\r\n").repeated(60); // well past the head
+    const QString Kept = Folder.ProgramPath() + "PageHeads.cache";
+    // Heads kept for a.txt, b.txt and c.txt at these positions, as a start would keep them.
+    const auto KeepPositions = [&](std::initializer_list<int> Positions) {
+        QFile::remove(Kept);
+        TPageHeadCache Heads(Kept);
+        int Page = 0;
+        for (const int Position : Positions) {
+            const QString Name = QString(QChar('a' + Page++)) + ".txt";
+            Heads.Note(Name, ReadFileHead(DataFile(Name), 0), Position, "lie");
+        }
+        Heads.Save();
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Keep;
+    };
+    const TCase Cases[] = {
+        {"every position 0",
+         [&] {
+             KeepPositions({0, 0, 0});
+         }},
+        {"two at one position",
+         [&] {
+             KeepPositions({2, 1, 2});
+         }},
+        {"a gap",
+         [&] {
+             KeepPositions({0, 1, 5});
+         }},
+        {"a negative position",
+         [&] {
+             KeepPositions({-1, 0, 1});
+         }},
+        {"the order reversed, one byte changed since",
+         [&] {
+             KeepPositions({2, 1, 0});
+             QByteArray Bytes = ReadRaw(Kept);
+             Bytes[Bytes.size() / 2] = char(Bytes[Bytes.size() / 2] ^ 1);
+             WriteRaw(Kept, Bytes);
+         }},
+        {"a link to good heads",
+         [&] {
+             KeepPositions({2, 1, 0});
+             QFile::rename(Kept, Kept + ".real");
+             QFile::link(Kept + ".real", Kept);
+         }},
+        {"a link to /dev/zero",
+         [&] {
+             QFile::link("/dev/zero", Kept);
+         }},
+        {"a pipe",
+         [&] {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(Kept).constData(), 0600), 0);
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QDir(Folder.DataPath()).removeRecursively();
+        QFile::remove(Kept);
+        QFile::remove(Kept + ".real");
+        for (const char* Page : {"a", "b", "c"})
+            WriteLeftAlone(DataFile(QString(Page) + ".txt"),
+                           PageFile(QString::number(Page[0] - 'a'), QString(Page).toUpper(), Long));
+        const auto Files = Snapshot(Folder.DataPath());
+        Case.Keep();
+        const QStringList Expected{"a.txt: A", "b.txt: B", "c.txt: C"};
+        EXPECT_EQ(StartOrder(0), Expected);
+        EXPECT_EQ(StartOrder(0), Expected); // and with what that start kept
+        EXPECT_EQ(Snapshot(Folder.DataPath()), Files);
+    }
 }

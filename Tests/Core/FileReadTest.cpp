@@ -119,4 +119,14 @@ TEST(FileRead, OnlyRegularFilesAreRead) {
     EXPECT_FALSE(ReadSmallUtf16File(Folder.path(), Blocks, Text, 16).Regular);
     EXPECT_TRUE(Text.isNull());
     EXPECT_THROW(ReadSmallUtf16File(Folder.filePath("missing.txt"), Blocks, Text, 16), EFileError);
+
+    // A link is followed unless links are refused (a file only the program writes).
+    QFile Real(Folder.filePath("real"));
+    ASSERT_TRUE(Real.open(QIODevice::WriteOnly) && Real.write("text") == 4);
+    Real.close();
+    ASSERT_TRUE(QFile::link(Folder.filePath("real"), Folder.filePath("link")));
+    EXPECT_EQ(ReadRegularFile(Folder.filePath("link")), "text");
+    EXPECT_EQ(ReadRegularFile(Folder.filePath("real"), 4, TLinks::Refuse), "text");
+    EXPECT_THROW(ReadRegularFile(Folder.filePath("link"), 4, TLinks::Refuse), EFileError);
+    EXPECT_THROW(ReadRegularFile(Folder.filePath("real"), 3, TLinks::Refuse), EFileError);
 }

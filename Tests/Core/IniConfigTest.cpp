@@ -81,6 +81,9 @@ TEST_F(IniConfig, TextIsNormalisedOnLoadAndSave) {
         {"only the first '=' ends the name", "[A]\nk = a = b\n=v\n",
          "[A]\r\nk=a = b\r\n=v\r\n\r\n"},
         {"every kind of line break", "[A]\rx=1\r\ny=2\nz=3", "[A]\r\nx=1\r\ny=2\r\nz=3\r\n\r\n"},
+        {"stray characters in front of the first header are read past", "\x01zz[A]\nk=1\n",
+         "[A]\r\nk=1\r\n\r\n"},
+        {"... only there: later such lines are keys", "[A]\nzz[B]\n", "[A]\r\nzz[B]=\r\n\r\n"},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(Normalised(C.Text), C.Saved) << C.What;

@@ -7,19 +7,28 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class RescueFile : public ::testing::Test {
 protected:
+    // The temporary and the home folder are tried too: the test's own, not the user's.
     void SetUp() override {
         OldTmp = qgetenv("TMPDIR");
+        OldHome = qgetenv("HOME");
         qputenv("TMPDIR", QFile::encodeName(Folder.Root() + "/tmp"));
+        qputenv("HOME", QFile::encodeName(Folder.Root() + "/home"));
         QDir().mkpath(Folder.Root() + "/tmp");
+        QDir().mkpath(Folder.Root() + "/home");
     }
-    void TearDown() override { qputenv("TMPDIR", OldTmp); }
+    void TearDown() override {
+        qputenv("TMPDIR", OldTmp);
+        qputenv("HOME", OldHome);
+    }
 
     TTempProgramFolder Folder;
-    QByteArray OldTmp;
+    QByteArray OldTmp, OldHome;
     const TPageItems Unsaved{{0, "", QStringLiteral("购物"), QStringLiteral("牛奶\r\n鸡蛋\r\n")},
                              {3, "", "Second", "no line break"}};
 };
@@ -41,19 +50,49 @@ TEST_F(RescueFile, TextsGoOutsideDataAndAreToldOnce) {
     EXPECT_EQ(UntoldRescueFiles(), QStringList({Next}));
 }
 
-TEST_F(RescueFile, FallsBackToTheTemporaryFolder) {
-    // The data home cannot hold folders: a file stands where the rescue folder's parent goes.
-    WriteFileAtomic(Folder.DataHome() + "/notelark", "in the way");
-    const QString FileName = WriteRescueFile(Unsaved);
-    EXPECT_TRUE(FileName.startsWith(Folder.Root() + "/tmp/notelark-rescue-"))
-        << FileName.toStdString();
-    EXPECT_TRUE(ReadFileBytes(FileName).contains("no line break"));
-    EXPECT_EQ(UntoldRescueFiles(), QStringList({FileName}));
-
-    // And when nothing takes it, the caller hears so.
-    WriteFileAtomic(Folder.Root() + "/blocker", "");
-    qputenv("TMPDIR", QFile::encodeName(Folder.Root() + "/blocker"));
-    EXPECT_THROW(WriteRescueFile(Unsaved), EFileError);
+// The folders in turn, each when those before cannot be written: the program's own, the
+// program folder, the temporary folder, home; and the caller hears when none takes the file.
+TEST_F(RescueFile, FallsBackFolderByFolder) {
+    const QString Blocker = Folder.Root() + "/blocker"; // a file: nothing can go below it
+    WriteFileAtomic(Blocker, "");
+    const QString Program = Folder.ProgramPath();
+    const QString Tmp = Folder.Root() + "/tmp";
+    const QString Home = Folder.Root() + "/home";
+    const auto Block = [&](int Count) {
+        // The data home cannot hold folders: a file stands where the rescue folder's parent goes.
+        if (Count > 0)
+            WriteFileAtomic(Folder.DataHome() + "/notelark", "in the way");
+        SetAppPathOverride(Count > 1 ? Blocker + "/program" : Program);
+        qputenv("TMPDIR", QFile::encodeName(Count > 2 ? Blocker : Tmp));
+        qputenv("HOME", QFile::encodeName(Count > 3 ? Blocker + "/home" : Home));
+    };
+    const struct {
+        int Blocked;
+        QString Expected; // where the file goes; empty: nowhere
+    } Cases[] = {
+        {0, Folder.DataHome() + "/notelark/rescue"},
+        {1, QDir(Program).absolutePath()},
+        {2, Tmp + QStringLiteral("/notelark-rescue-%1").arg(::getuid())},
+        {3, Home},
+        {4, ""},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Blocked);
+        QDir(Folder.DataHome() + "/notelark").removeRecursively();
+        QFile::remove(Folder.DataHome() + "/notelark");
+        Block(Case.Blocked);
+        if (Case.Expected.isEmpty()) {
+            EXPECT_THROW(WriteRescueFile(Unsaved), EFileError);
+            continue;
+        }
+        const QString FileName = WriteRescueFile(Unsaved);
+        EXPECT_EQ(QFileInfo(FileName).absolutePath(), Case.Expected);
+        EXPECT_TRUE(ReadFileBytes(FileName).contains("no line break"));
+        EXPECT_EQ(UntoldRescueFiles(), QStringList({FileName}));
+        MarkRescueFilesTold({FileName});
+        EXPECT_EQ(UntoldRescueFiles(), QStringList());
+    }
+    SetAppPathOverride(Program);
 }
 
 } // namespace

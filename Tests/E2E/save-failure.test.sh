@@ -1,6 +1,8 @@
 # Pages that can no longer be written (Data made read-only under the running program) are never
 # dropped: the exit command says so and stays; SIGTERM, also while the error box is open, ends
 # the program with the text in a rescue file outside Data, and the next start says where it is.
+# With the rescue folders read-only too, the text goes beside Config.ini; with every folder
+# read-only, to stderr in full, the program ends with an error, and the next start says so.
 source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/window-lib.sh"
 
@@ -9,12 +11,20 @@ box_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 # The error of a failed save comes in a box titled like the program.
 error_box_shown() { [ "$(xdotool search --onlyvisible --name '^Notelark$' 2>/dev/null | wc -l)" -ge 2 ]; }
 
-read_only_data() {
-    mount --bind "$NL_APP/Data" "$NL_APP/Data" 2>/dev/null &&
-        mount -o remount,bind,ro "$NL_APP/Data" 2>/dev/null
+# Folders made read-only by this test, the last one first.
+read_only=()
+read_only() {
+    mount --bind "$1" "$1" 2>/dev/null && mount -o remount,bind,ro "$1" 2>/dev/null &&
+        read_only=("$1" "${read_only[@]}")
 }
-writable_data() { umount "$NL_APP/Data" 2>/dev/null; }
-trap 'writable_data; nl_cleanup' EXIT
+writable_again() {
+    local d
+    for d in "${read_only[@]}"; do umount "$d" 2>/dev/null; done
+    read_only=()
+}
+read_only_data() { read_only "$NL_APP/Data"; }
+writable_data() { writable_again; }
+trap 'writable_again; nl_cleanup' EXIT
 
 # Started with one page holding "saved"; then Data becomes read-only and "$1" is typed.
 start_and_break() {
@@ -71,4 +81,43 @@ start_and_break "in the box"
 nw_terminate
 rescued "in the box" || fail "the text typed before SIGTERM is in no rescue file"
 writable_data
+
+# The rescue folder and the temporary folder read-only as well: the text goes beside Config.ini.
+rm -rf "$rescue_dir"
+mkdir -p "$rescue_dir" "$E2E_WORK/tmp" "$E2E_WORK/home"
+export TMPDIR="$E2E_WORK/tmp" HOME="$E2E_WORK/home"
+start_and_break "beside the settings"
+read_only "$rescue_dir" && read_only "$TMPDIR" || fail "the rescue folders could not be made read-only"
+nw_terminate
+wait "$NL_PID"
+[ $? -eq 0 ] || fail "SIGTERM with the text beside Config.ini ended with an error"
+grep -qs "beside the settings" "$NL_APP"/notelark-rescue-*.txt ||
+    fail "the text is not beside Config.ini: $(ls -A "$NL_APP")"
+writable_again
+nl_start
+wait_for 20 box_shown 警告 || fail "the next start did not point to the rescue file beside Config.ini"
+xdotool key Return
+nw_terminate
+
+# Every folder read-only: the text is on stderr in full and the end is an error.
+start_and_break "nowhere at all"
+for d in "$rescue_dir" "$TMPDIR" "$HOME" "$NL_APP"; do
+    read_only "$d" || fail "$d could not be made read-only"
+done
+nw_terminate
+wait "$NL_PID"
+[ $? -ne 0 ] || fail "SIGTERM with the text written nowhere ended as a success"
+grep -q "======== 第一页 ========" "$NL_APP/program.log" && grep -q "nowhere at all" "$NL_APP/program.log" ||
+    fail "the text is not on stderr in full"
+writable_again
+# The next start, the folder writable again, says so; once.
+nl_start
+wait_for 20 box_shown 警告 || fail "the next start said nothing of the text written nowhere"
+xdotool key Return
+nw_terminate
+nl_start
+wait_for 20 nw_shown || fail "no window after the start that told"
+sleep 1
+box_shown 警告 && fail "the text written nowhere was told twice"
+nw_terminate
 pass "nothing lost when pages cannot be written"

@@ -3,8 +3,8 @@
 # folder. Every case checks the bytes on disk.
 source "$E2E_LIB"
 
-cases=(devices foreign_file invalid_utf8 leftovers second_instance config_folder
-    config_immutable no_display)
+cases=(devices foreign_file invalid_utf8 leftovers head_cache second_instance config_folder
+    config_immutable config_junk no_display)
 # STORE_CASES="a b" runs only those.
 [ -n "${STORE_CASES:-}" ] && read -r -a cases <<<"$STORE_CASES"
 
@@ -33,12 +33,12 @@ end_by_sigterm() {
     [ $rc -eq 0 ] || fail "ended with $rc"
 }
 
-# The program's error box (titled 错误) of process $1, if one shows. Names are compared here,
-# not by xdotool's pattern, which does not take Chinese reliably.
+# The program's box titled $2 (错误 unless given) of process $1, if one shows. Names are
+# compared here, not by xdotool's pattern, which does not take Chinese reliably.
 error_box() {
     local w
     for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w")" = "错误" ] && { echo "$w"; return 0; }
+        [ "$(xdotool getwindowname "$w")" = "${2:-错误}" ] && { echo "$w"; return 0; }
     done
     return 1
 }
@@ -106,6 +106,68 @@ case_leftovers() {
     [ "$left" = "notes.txt.Ab3xQ notes.txt.backup $(page0) " ] || fail "left in Data: $left"
     [ "$(cat "$NL_APP/Data/notes.txt.backup")" = "my own backup" ] || fail "the backup changed"
     [ "$(page_text "$NL_APP/Data/$(page0)")" = text ] || fail "the page changed"
+}
+
+# Rewrites the kept page heads (PageHeads.cache) with positions $1 (one a head, or "same"),
+# leaving the hash at their end as it is ($2 = stale) or fitting the new contents.
+rewrite_heads() {
+    python3 - "$NL_APP/PageHeads.cache" "$1" "$2" <<'PY'
+import hashlib, struct, sys
+path, positions, hashing = sys.argv[1], sys.argv[2].split(), sys.argv[3]
+data = open(path, "rb").read()
+body, at = bytearray(data[:-32]), 10
+def skip_string(at):
+    n = struct.unpack_from(">I", body, at)[0]
+    return at + 4 + (0 if n == 0xFFFFFFFF else n)
+for i in range(struct.unpack_from(">I", body, 6)[0]):
+    at = skip_string(at) + 24
+    if positions != ["same"]:
+        struct.pack_into(">i", body, at, int(positions[i % len(positions)]))
+    at = skip_string(at + 4)
+tail = data[-32:] if hashing == "stale" else hashlib.sha256(body).digest()
+open(path, "wb").write(bytes(body) + tail)
+PY
+}
+
+# The kept page heads as a link to /dev/zero, a pipe, positions that do not fit the pages, or
+# damaged: the start neither hangs nor fills the memory, the pages keep their order (typing
+# reaches the first page's file) and no page file is renumbered.
+case_head_cache() {
+    local row long pid before rss
+    long=$(printf 'line of text %s\n' $(seq 40))
+    for row in zero_link pipe all_zero gap reversed_damaged; do
+        rm -rf "$NL_APP/Data" "$NL_APP/PageHeads.cache"
+        for p in 0 1 2; do
+            nl_write_page "$NL_APP/Data/{00000000-0000-0000-0000-00000000000$p}.txt" $p "P$p" "$long"
+        done
+        touch -d '-1 hour' "$NL_APP"/Data/*.txt
+        run_once # keeps the heads
+        [ -s "$NL_APP/PageHeads.cache" ] || fail "$row: no heads were kept"
+        case $row in
+        zero_link) ln -sf /dev/zero "$NL_APP/PageHeads.cache" ;;
+        pipe) rm "$NL_APP/PageHeads.cache" && mkfifo "$NL_APP/PageHeads.cache" ;;
+        all_zero) rewrite_heads 0 fitting ;;
+        gap) rewrite_heads "0 1 5" fitting ;;
+        reversed_damaged) rewrite_heads "2 1 0" stale ;;
+        esac
+        before=$(snapshot Data)
+        nl_start
+        wait_for 20 nl_window_shown || fail "$row: no window"
+        rss=$(ps -o rss= -p "$NL_PID")
+        [ "$rss" -lt 400000 ] || fail "$row: the program grew to $rss kB"
+        xdotool windowactivate --sync "$(nl_windows | head -n1)"
+        xdotool key ctrl+Home
+        xdotool type --delay 20 "FIRST"
+        wait_for 10 eval 'page_text "$NL_APP/Data/{00000000-0000-0000-0000-000000000000}.txt" | grep -q FIRST' ||
+            fail "$row: the typing did not reach the first page's file"
+        end_by_sigterm
+        # The first page holds the typing (and its original, the file not in the store's form).
+        others() { grep -v -e 000000000000 -e '\.originals'; }
+        [ "$(snapshot Data | others)" = "$(others <<<"$before")" ] ||
+            fail "$row: page files were rewritten"
+        [ "$(nl_read_page "$NL_APP/Data/{00000000-0000-0000-0000-000000000000}.txt" | head -n1)" = 0 ] ||
+            fail "$row: the first page was renumbered"
+    done
 }
 
 case_second_instance() {
@@ -176,6 +238,30 @@ case_config_immutable() {
     chattr -i "$NL_APP/Config.ini"
     [ "$(cat "$NL_APP/Config.ini")" = "$(printf '[Config]\r\nWordWrap=True\r')" ] ||
         fail "the read-only Config.ini changed"
+}
+
+# Stray bytes in front of the section are read past; a Config.ini that still gives no setting
+# is kept in .originals and the user is told once that the defaults are in use.
+case_config_junk() {
+    nl_write_page "$NL_APP/Data/$(page0)" 0 "Page" "text"
+    printf '\xc3\x28[Config]\r\nWordWrap=False\r\nPromptMinToTray=False\r\n' >"$NL_APP/Config.ini"
+    run_once
+    [ "$(nl_config_value WordWrap)" = False ] || fail "the settings behind two stray bytes were lost"
+
+    rm -rf "$NL_APP/.originals"
+    printf '\xff\xfe[Config]\r\nWordWrap=False\r\n' >"$NL_APP/Config.ini"
+    cp "$NL_APP/Config.ini" "$E2E_WORK/original.ini"
+    nl_start
+    wait_for 20 error_box "$NL_PID" 警告 >/dev/null || fail "an unreadable Config.ini was not told"
+    xdotool windowactivate --sync "$(error_box "$NL_PID" 警告)"
+    xdotool key Return
+    end_by_sigterm
+    cmp -s "$E2E_WORK/original.ini" "$NL_APP/.originals/Config.ini" || fail "the original was not kept"
+    nl_start
+    wait_for 20 nl_window_shown || fail "no window"
+    sleep 1
+    error_box "$NL_PID" 警告 >/dev/null && fail "the defaults were told twice"
+    end_by_sigterm
 }
 
 case_no_display() {

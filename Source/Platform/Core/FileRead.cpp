@@ -25,12 +25,14 @@ namespace {
 // An open file that closes itself.
 class TReadFd {
 public:
-    explicit TReadFd(const QString& FileName)
-        : TReadFd(AT_FDCWD, QFile::encodeName(FileName).constData(), FileName) {}
+    explicit TReadFd(const QString& FileName, TLinks Links = TLinks::Follow)
+        : TReadFd(AT_FDCWD, QFile::encodeName(FileName).constData(), FileName, Links) {}
     // Name relative to the open folder DirFd; FileName is the whole name, for errors.
-    TReadFd(int DirFd, const char* Name, const QString& FileName)
+    TReadFd(int DirFd, const char* Name, const QString& FileName, TLinks Links = TLinks::Follow)
         // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
-        : FFd(::openat(DirFd, Name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+        : FFd(::openat(DirFd, Name,
+                       O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                           (Links == TLinks::Refuse ? O_NOFOLLOW : 0))) {
         if (FFd < 0)
             RaiseErrno("Cannot open file", FileName);
     }
@@ -173,8 +175,8 @@ TFileHead TFolderFiles::ReadHead(qint64 MaxBytes) const {
     return ReadHeadOfOpened(TReadFd(::dirfd(FDir), FRawName, FileName), MaxBytes, FileName);
 }
 
-QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize) {
-    const TReadFd File(FileName);
+QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize, TLinks Links) {
+    const TReadFd File(FileName, Links);
     struct stat Info;
     if (::fstat(File.Fd(), &Info) != 0)
         RaiseErrno("Cannot open file", FileName);

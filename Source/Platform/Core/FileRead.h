@@ -58,9 +58,15 @@ private:
 
     bool IsFileBehind(const dirent* Entry);
 };
+// Whether a symbolic link at the name is followed (a page file may be one) or refused (a file
+// only this program writes, always replacing it whole, is never a link).
+enum class TLinks { Follow, Refuse };
+
 // The whole of a regular file of at most MaxSize bytes. Throws EFileError, naming the file and
-// the reason, for anything else: missing, unreadable, not a regular file, too large.
-QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize = MaxTextFileSize);
+// the reason, for anything else: missing, unreadable, not a regular file, too large, a link
+// where links are refused.
+QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize = MaxTextFileSize,
+                           TLinks Links = TLinks::Follow);
 
 // Memory for the texts of many files read in a row, as the start reads every page. Each text is
 // a string of its own that shares a large block with others, so a thousand pages cost a few
