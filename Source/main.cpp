@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
         break;
     }
     TModuleObjects Modules;
-    InstallDefaultHotKeyBackend();
+    InstallDefaultHotKeyBackend(GetAppPath());
     TAppDataModule DataModule;
     TSessionEnd SessionEnd;
     // A signal always ends the run, also while a message box or dialog is open (every event

@@ -62,3 +62,36 @@ sw_control() {
     gdbus call --session --dest "$dest" --object-path /control --method "$method" "$@" |
         sed -E "s/^\\((.*),\\)$/\\1/; s/^'(.*)'$/\\1/" | sed 's/\\n/\n/g'
 }
+
+# Ends the test as skipped: a component it needs is not installed.
+sw_skip() {
+    echo "SKIP: $*"
+    exit 0
+}
+
+# A program of the desktop, started in the background and ended with the test (log in E2E_WORK).
+sw_start_program() {
+    local log=$1
+    shift
+    "$@" >>"$E2E_WORK/$log.log" 2>&1 &
+    NL_PIDS+=($!)
+}
+
+# The desktop portal as Debian ships it, with its KDE backend and KDE's global shortcut service,
+# on the test's bus. Neither KDE program needs a screen for shortcuts: they run off-screen.
+SW_PORTAL_KDE=/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
+sw_start_kde_portal() {
+    local need
+    for need in /usr/libexec/xdg-desktop-portal "$SW_PORTAL_KDE" /usr/bin/kglobalaccel5; do
+        [ -x "$need" ] || sw_skip "$need is not installed (xdg-desktop-portal," \
+            "xdg-desktop-portal-kde, libkf5globalaccel-bin: scripts/deps.sh --test)"
+    done
+    sw_start_program kglobalaccel env QT_QPA_PLATFORM=offscreen kglobalaccel5
+    wait_for 10 sw_bus_has org.kde.kglobalaccel || fail "kglobalaccel5 did not come up: $(cat "$E2E_WORK/kglobalaccel.log")"
+    sw_start_program portal-kde env XDG_CURRENT_DESKTOP=KDE QT_QPA_PLATFORM=offscreen "$SW_PORTAL_KDE"
+    wait_for 10 sw_bus_has org.freedesktop.impl.portal.desktop.kde ||
+        fail "the portal's KDE backend did not come up: $(cat "$E2E_WORK/portal-kde.log")"
+    sw_start_program portal env XDG_CURRENT_DESKTOP=KDE /usr/libexec/xdg-desktop-portal -r
+    wait_for 10 sw_bus_has org.freedesktop.portal.Desktop ||
+        fail "xdg-desktop-portal did not come up: $(cat "$E2E_WORK/portal.log")"
+}
