@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
         // the pages still load waits for it (up to its limit) instead of handing over early.
         Instance.Listen();
         QObject::connect(&Instance, &TInstanceChannel::ShowRequested, &Window,
-                         &TMainForm::ShowMainForm);
+                         &TMainForm::ShowRequested);
         QObject::connect(&SessionEnd, &TSessionEnd::SessionEnding, &Window, &TMainForm::EndSession);
         if (!MinStart)
             Window.show();

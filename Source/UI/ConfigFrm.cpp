@@ -170,7 +170,7 @@ void TConfigForm::CreateHotKeyPage() {
     Label2->setBuddy(HotKeyModCheckListBox);
 
     // Whether the hot key works here; on a desktop that offers none, what to do instead.
-    HotKeyStateLabel = new QLabel(HotKeyStateText(HotKeyActive()));
+    HotKeyStateLabel = new QLabel(HotKeyStateText(HotKeyActive(), HotKeyDesktopTrigger()));
     HotKeyStateLabel->setObjectName(QStringLiteral("HotKeyStateLabel"));
     HotKeyStateLabel->setWordWrap(true);
     Stack->insertWidget(Stack->count() - 1, HotKeyStateLabel);

@@ -314,15 +314,25 @@ private Q_SLOTS:
     // round it, whole, below the hot key's controls.
     void HotKeyPageSaysWhetherTheHotKeyWorks_data() {
         QTest::addColumn<bool>("Active");
+        QTest::addColumn<QString>("DesktopTrigger");
         QTest::addColumn<QString>("Text");
-        QTest::newRow("works") << true << "热键已生效。";
+        QTest::newRow("works") << true << QString() << "热键已生效。";
+        QTest::newRow("works, keys named by the desktop")
+            << true << "Ctrl+Alt+Z"
+            << "热键已生效：桌面设置的按键为 Ctrl+Alt+Z。";
         QTest::newRow("does not")
-            << false << "热键未生效：可在桌面设置中添加运行 notelark 的快捷键来显示窗口。";
+            << false << QString()
+            << "热键未生效：可在桌面设置中添加运行 notelark 的快捷键来显示窗口。";
     }
     void HotKeyPageSaysWhetherTheHotKeyWorks() {
         QFETCH(bool, Active);
+        QFETCH(QString, DesktopTrigger);
         SetHotKeyStateSource([Active] { return Active; });
-        const auto Reset = qScopeGuard([] { SetHotKeyStateSource({}); });
+        SetHotKeyTriggerSource([DesktopTrigger] { return DesktopTrigger; });
+        const auto Reset = qScopeGuard([] {
+            SetHotKeyStateSource({});
+            SetHotKeyTriggerSource({});
+        });
         TConfigForm Form;
         Form.show();
         Form.SetActivePage(TConfigForm::HotKeyPage);

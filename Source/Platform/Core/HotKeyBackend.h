@@ -28,6 +28,8 @@ public:
     // The keys the desktop itself reports for Id, in its own words ("Alt+Z"), where the desktop
     // decides them; empty where it says nothing. Kept while the key is released for a moment.
     virtual QString DesktopTrigger(int /*Id*/) const { return {}; }
+    // The desktop offers hot keys at all: a refused registration means the key is taken.
+    virtual bool ServiceAvailable() const { return true; }
     // Opens the desktop's own place for changing the keys, where it has one; false otherwise.
     virtual bool OpenDesktopSettings() { return false; }
 

@@ -195,7 +195,8 @@ bool TPortalHotKeyBackend::PortalAvailable(QDBusConnection Bus) {
 
 bool TPortalHotKeyBackend::RegisterHotKey(int Id, quint32 Modifiers, quint8 VirtualKeyCode) {
     const QString Trigger = PortalTrigger(Modifiers, VirtualKeyCode);
-    if (Trigger.isEmpty() || !PortalAvailable(FBus))
+    FPortalSeen = PortalAvailable(FBus);
+    if (Trigger.isEmpty() || !FPortalSeen)
         return false;
     FWanted.insert(Id, Trigger);
     ScheduleSync();

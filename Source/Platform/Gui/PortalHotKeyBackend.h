@@ -49,6 +49,7 @@ public:
     bool RegisterHotKey(int Id, quint32 Modifiers, quint8 VirtualKeyCode) override;
     void UnregisterHotKey(int Id) override;
     QString DesktopTrigger(int Id) const override;
+    bool ServiceAvailable() const override { return FPortalSeen; }
     // Asks the desktop to bind the shortcuts of the open session once more: a desktop that
     // decides the keys itself then shows its place for changing them.
     bool OpenDesktopSettings() override;
@@ -100,6 +101,7 @@ private:
     QString FSession;
     bool FBusy = false; // a request is out; Sync runs again when its answer arrives
     bool FSyncScheduled = false;
-    bool FClosing = false; // a session is being closed; a new one waits for it
+    bool FPortalSeen = false; // the portal answered the last registration
+    bool FClosing = false;    // a session is being closed; a new one waits for it
     int FTokens = 0;
 };

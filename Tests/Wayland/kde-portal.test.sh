@@ -1,0 +1,74 @@
+# The hot key through the desktop portal as Debian ships it (xdg-desktop-portal with its KDE
+# backend and KDE's global shortcut service, kglobalaccel5): the shortcut is registered at start
+# without the desktop's shortcut settings being opened, under one name per program folder that
+# stays across a changed key and a restart; pressing it (kglobalaccel's invokeShortcut, as a key
+# press would) hides and shows the window.
+source "$SWAY_LIB"
+nl_copy_program
+sw_start_kde_portal
+accel() {
+    local path=$1 method=$2
+    shift 2
+    gdbus call --session --dest org.kde.kglobalaccel --object-path "$path" \
+        --method "org.kde.$method" "$@"
+}
+components() { accel /kglobalaccel KGlobalAccel.allComponents | grep -o "/component/[A-Za-z0-9_]*"; }
+holds_show_hide() {
+    [ -n "$(components)" ] &&
+        accel "$(components | head -n1)" kglobalaccel.Component.shortcutNames | grep -q "'show-hide'"
+}
+press() { accel "$(components | head -n1)" kglobalaccel.Component.invokeShortcut show-hide >/dev/null; }
+# What the program asked the KDE backend for; a bind opens Plasma's shortcut settings.
+binds() { grep -c "BindShortcuts called" "$E2E_WORK/portal-kde.log"; }
+
+nw_write_config PromptMinToTray=False
+nl_start /min
+wait_for 20 holds_show_hide || fail "the desktop holds no show-hide shortcut: $(cat "$E2E_WORK/portal-kde.log")"
+[ "$(components | wc -l)" = 1 ] || fail "not one component: $(components)"
+component=$(components)
+keys=$(accel "$component" kglobalaccel.Component.allShortcutInfos)
+grep -q "134217818" <<<"$keys" || fail "Alt+Z is not the key the desktop holds: $keys"
+sleep 1
+sw_hidden || fail "a /min start with a working hot key showed the window"
+
+press
+wait_for 10 sw_shown_and_focused || fail "the hot key did not show the window"
+press
+wait_for 10 sw_hidden || fail "the hot key did not hide the window"
+press
+wait_for 10 sw_shown_and_focused || fail "the hot key did not show the window again"
+
+# The settings dialog takes the hot key away while it is open and gives it back after OK with
+# another key: the desktop keeps the program's one entry, and is never asked to bind.
+settings() { swaymsg -t get_tree -r | jq -e '.. | objects | select(.name? == "设置")' >/dev/null; }
+sw_key_until F8 settings || fail "F8 did not open the settings"
+wtype -s 250 -M ctrl -k Tab -m ctrl
+sleep 0.5
+sw_screenshot "$E2E_WORK/kde-settings-hotkey.png"
+[ -n "${NOTELARK_SCREENSHOT_DIR:-}" ] &&
+    cp "$E2E_WORK/kde-settings-hotkey.png" "$NOTELARK_SCREENSHOT_DIR/wayland-kde-settings-hotkey.png"
+sw_type n
+sw_key Tab
+sw_key Home
+sw_key space
+sw_key Return
+wait_for 10 eval '! settings' || fail "OK did not close the settings"
+wait_for 10 sw_shown_and_focused || fail "the window did not get the keyboard back after OK"
+sleep 1
+[ "$(components)" = "$component" ] || fail "the key moved to another entry: $(components)"
+[ "$(binds)" = 0 ] || fail "the desktop was asked to bind (its settings would open)"
+press
+wait_for 10 sw_hidden || fail "the hot key did not hide the window after the settings"
+
+# A restart keeps the entry: the user's own choice of key there stays the program's.
+nw_terminate
+wait "$NL_PID"
+nl_start /min
+sleep 2
+wait_for 10 holds_show_hide || fail "the restarted program holds no shortcut"
+[ "$(components)" = "$component" ] || fail "a restart filed the key anew: $(components)"
+press
+wait_for 10 sw_shown_and_focused || fail "the hot key did not show the window after a restart"
+[ "$(binds)" = 0 ] || fail "the desktop was asked to bind (its settings would open)"
+nw_terminate
+pass "KDE portal hot key: registered at start without the settings, one entry across a new key and a restart, shows and hides"
