@@ -6,27 +6,19 @@
 source "$SWAY_LIB"
 nl_copy_program
 sw_start_kde_portal
-accel() {
-    local path=$1 method=$2
-    shift 2
-    gdbus call --session --dest org.kde.kglobalaccel --object-path "$path" \
-        --method "org.kde.$method" "$@"
+components() { sw_accel_components; }
+press() {
+    sw_accel "$(components | head -n1)" kglobalaccel.Component.invokeShortcut show-hide >/dev/null
 }
-components() { accel /kglobalaccel KGlobalAccel.allComponents | grep -o "/component/[A-Za-z0-9_]*"; }
-holds_show_hide() {
-    [ -n "$(components)" ] &&
-        accel "$(components | head -n1)" kglobalaccel.Component.shortcutNames | grep -q "'show-hide'"
-}
-press() { accel "$(components | head -n1)" kglobalaccel.Component.invokeShortcut show-hide >/dev/null; }
 # What the program asked the KDE backend for; a bind opens Plasma's shortcut settings.
 binds() { grep -c "BindShortcuts called" "$E2E_WORK/portal-kde.log"; }
 
 nw_write_config PromptMinToTray=False
 nl_start /min
-wait_for 20 holds_show_hide || fail "the desktop holds no show-hide shortcut: $(cat "$E2E_WORK/portal-kde.log")"
+wait_for 20 sw_accel_holds_show_hide || fail "the desktop holds no show-hide shortcut: $(cat "$E2E_WORK/portal-kde.log")"
 [ "$(components | wc -l)" = 1 ] || fail "not one component: $(components)"
 component=$(components)
-keys=$(accel "$component" kglobalaccel.Component.allShortcutInfos)
+keys=$(sw_accel "$component" kglobalaccel.Component.allShortcutInfos)
 grep -q "134217818" <<<"$keys" || fail "Alt+Z is not the key the desktop holds: $keys"
 sleep 1
 sw_hidden || fail "a /min start with a working hot key showed the window"
@@ -65,7 +57,7 @@ nw_terminate
 wait "$NL_PID"
 nl_start /min
 sleep 2
-wait_for 10 holds_show_hide || fail "the restarted program holds no shortcut"
+wait_for 10 sw_accel_holds_show_hide || fail "the restarted program holds no shortcut"
 [ "$(components)" = "$component" ] || fail "a restart filed the key anew: $(components)"
 press
 wait_for 10 sw_shown_and_focused || fail "the hot key did not show the window after a restart"

@@ -95,3 +95,21 @@ sw_start_kde_portal() {
     wait_for 10 sw_bus_has org.freedesktop.portal.Desktop ||
         fail "xdg-desktop-portal did not come up: $(cat "$E2E_WORK/portal.log")"
 }
+
+# Calls METHOD (after "org.kde.") on kglobalaccel's object PATH.
+sw_accel() {
+    local path=$1 method=$2
+    shift 2
+    gdbus call --session --dest org.kde.kglobalaccel --object-path "$path" \
+        --method "org.kde.$method" "$@"
+}
+# The object paths of the programs that kglobalaccel holds shortcuts of, one per line.
+sw_accel_components() {
+    sw_accel /kglobalaccel KGlobalAccel.allComponents | grep -o "/component/[A-Za-z0-9_]*"
+}
+# The (first) program holds a shortcut "show-hide" there.
+sw_accel_holds_show_hide() {
+    [ -n "$(sw_accel_components)" ] &&
+        sw_accel "$(sw_accel_components | head -n1)" kglobalaccel.Component.shortcutNames |
+        grep -q "'show-hide'"
+}
