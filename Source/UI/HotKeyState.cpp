@@ -14,7 +14,20 @@ THotKeyTriggerSource& TriggerSource() {
     return Instance;
 }
 
+THotKeyProbe& Probe() {
+    static THotKeyProbe Instance;
+    return Instance;
+}
+
 } // namespace
+
+void SetHotKeyProbe(THotKeyProbe NewProbe) {
+    Probe() = std::move(NewProbe);
+}
+
+std::optional<bool> ProbeHotKey(quint32 Modifiers, quint8 VirtualKeyCode) {
+    return Probe() ? Probe()(Modifiers, VirtualKeyCode) : std::nullopt;
+}
 
 void SetHotKeyStateSource(THotKeyStateSource NewSource) {
     Source() = std::move(NewSource);

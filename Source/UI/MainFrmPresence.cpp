@@ -58,6 +58,7 @@ TMainPresence::TMainPresence(QMainWindow* Window, TMainPages* Pages, QAction* Ex
 TMainPresence::~TMainPresence() {
     SetHotKeyStateSource({});
     SetHotKeyTriggerSource({});
+    SetHotKeyProbe({});
     delete FTrayPopupMenu;
 }
 
@@ -112,6 +113,16 @@ void TMainPresence::CreateHotKey() {
     };
     SetHotKeyStateSource([this] { return HotKeyWorks(); });
     SetHotKeyTriggerSource([this] { return FSysHotKey->Backend()->DesktopTrigger(0); });
+    // A trial of its own, beside the component (whose keys the settings dialog has released).
+    SetHotKeyProbe([](quint32 Modifiers, quint8 Code) -> std::optional<bool> {
+        const std::unique_ptr<THotKeyBackend> Trial = CreateHotKeyBackend();
+        if (!Trial->SettlesAtOnce())
+            return std::nullopt;
+        const bool Works = Trial->RegisterHotKey(0, Modifiers, Code);
+        if (Works)
+            Trial->UnregisterHotKey(0);
+        return Works;
+    });
     // Queued: the component takes the loss in first.
     connect(
         FSysHotKey->Backend(), &THotKeyBackend::HotKeyLost, this,

@@ -345,6 +345,28 @@ private Q_SLOTS:
         QVERIFY(Line->height() >= Line->heightForWidth(Line->width()));
     }
 
+    // A key set on the page is tried on the desktop at once: the line says whether that key
+    // would work, also after an earlier one was taken.
+    void HotKeyPageTriesTheKeySetInIt() {
+        SetHotKeyStateSource([] { return false; });
+        SetHotKeyProbe([](quint32 Modifiers, quint8 Code) -> std::optional<bool> {
+            return !(Modifiers == MOD_ALT && Code == VirtualKeyCode(vkZ));
+        });
+        const auto Reset = qScopeGuard([] {
+            SetHotKeyStateSource({});
+            SetHotKeyProbe({});
+        });
+        TConfigForm Form;
+        Form.HotKeyModCheckListBox->item(1)->setCheckState(Qt::Checked); // Alt
+        Form.BaseHotKey->SetHotKey(VirtualKeyToShortCut(vkZ));
+        QCOMPARE(Form.HotKeyStateLabel->text(), HotKeyStateText(false));
+        Form.BaseHotKey->SetHotKey(VirtualKeyToShortCut(vkQ));
+        QCOMPARE(Form.HotKeyStateLabel->text(), HotKeyStateText(true));
+        Form.BaseHotKey->SetHotKey(VirtualKeyToShortCut(vkZ));
+        Form.HotKeyModCheckListBox->item(0)->setCheckState(Qt::Checked); // Ctrl
+        QCOMPARE(Form.HotKeyStateLabel->text(), HotKeyStateText(true));
+    }
+
     // At the designed size every caption fits its control and every control its page.
     void NothingIsClipped() {
         TConfigForm Form;

@@ -30,6 +30,8 @@ public:
     virtual QString DesktopTrigger(int /*Id*/) const { return {}; }
     // The desktop offers hot keys at all: a refused registration means the key is taken.
     virtual bool ServiceAvailable() const { return true; }
+    // A registration's answer is final (a desktop may otherwise settle it later).
+    virtual bool SettlesAtOnce() const { return true; }
     // Opens the desktop's own place for changing the keys, where it has one; false otherwise.
     virtual bool OpenDesktopSettings() { return false; }
 

@@ -50,6 +50,7 @@ public:
     void UnregisterHotKey(int Id) override;
     QString DesktopTrigger(int Id) const override;
     bool ServiceAvailable() const override { return FPortalSeen; }
+    bool SettlesAtOnce() const override { return false; }
     // Asks the desktop to bind the shortcuts of the open session once more: a desktop that
     // decides the keys itself then shows its place for changing them.
     bool OpenDesktopSettings() override;
