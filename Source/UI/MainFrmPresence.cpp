@@ -220,6 +220,9 @@ void TMainPresence::CheckReachability() {
     FWindow->setEnabled(true);
     {
         const QScopedValueRollback Hiding(FHiding, true);
+        // Mapped first: a window manager may map a window that starts out minimised as a
+        // normal one all the same.
+        FWindow->show();
         FWindow->showMinimized();
     }
     FShownForLackOfWay = true;

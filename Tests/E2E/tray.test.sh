@@ -3,29 +3,14 @@
 source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/window-lib.sh"
 nl_copy_program
-trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
-NL_PIDS+=($!)
+nw_start_tray
 
 nl_start
 wait_for 20 nw_shown_and_active || fail "the window did not come up"
 
-# The icon: the small window of ours that the tray holds.
-tray_icon() {
-    local w width
-    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
-        width=$(xwininfo -id "$w" | awk '/Width:/ {print $2}')
-        [ "$width" -gt 1 ] && [ "$width" -lt 64 ] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-wait_for 20 tray_icon >/dev/null || fail "no tray icon"
-click_tray_icon() {
-    local info x y
-    info=$(xwininfo -id "$(tray_icon)")
-    x=$(awk '/Absolute upper-left X:/ {print $4 + 5}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y:/ {print $4 + 5}' <<<"$info")
-    xdotool mousemove "$x" "$y" click 1
-}
+wait_for 20 nw_tray_icon >/dev/null || fail "no tray icon"
+tray_icon() { nw_tray_icon; }
+click_tray_icon() { nw_click_tray_icon; }
 # Qt's own balloon: a window of ours that is neither the note window nor the icon.
 balloon_shown() {
     local w

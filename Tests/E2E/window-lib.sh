@@ -72,3 +72,27 @@ nw_terminate() {
     kill -TERM "$NL_PID"
     wait_for 10 nl_exited "$NL_PID" || fail "the program did not end on SIGTERM"
 }
+
+# A tray on the test's X server (trayer); NW_TRAY_PID is its process.
+nw_start_tray() {
+    trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
+    NW_TRAY_PID=$!
+    NL_PIDS+=($!)
+}
+
+# The tray icon: the small window of the program (NL_PID) that the tray holds.
+nw_tray_icon() {
+    local w width
+    for w in $(xdotool search --onlyvisible --pid "$NL_PID" 2>/dev/null); do
+        width=$(xwininfo -id "$w" | awk '/Width:/ {print $2}')
+        [ "$width" -gt 1 ] && [ "$width" -lt 64 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+nw_click_tray_icon() {
+    local info x y
+    info=$(xwininfo -id "$(nw_tray_icon)")
+    x=$(awk '/Absolute upper-left X:/ {print $4 + 5}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4 + 5}' <<<"$info")
+    xdotool mousemove "$x" "$y" click 1
+}

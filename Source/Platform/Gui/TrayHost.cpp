@@ -1,6 +1,7 @@
 #include "TrayHost.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -32,15 +33,31 @@ int DefaultScreenNumber() {
     return Colon >= 0 && Dot > Colon ? Display.mid(Dot + 1).toInt() : 0;
 }
 
-xcb_atom_t TraySelection(xcb_connection_t* Connection) {
-    // The selection belongs to the default screen's number.
-    const QByteArray Name =
-        QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(DefaultScreenNumber());
+xcb_atom_t Atom(xcb_connection_t* Connection, const QByteArray& Name) {
     xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(
         Connection, xcb_intern_atom(Connection, 0, Name.size(), Name.constData()), nullptr);
     const xcb_atom_t Atom = Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(Reply);
     return Atom;
+}
+
+xcb_window_t RootWindow(xcb_connection_t* Connection) {
+    xcb_screen_iterator_t Screens = xcb_setup_roots_iterator(xcb_get_setup(Connection));
+    for (int I = DefaultScreenNumber(); I > 0 && Screens.rem > 1; --I)
+        xcb_screen_next(&Screens);
+    return Screens.rem ? Screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// Adds Mask to the events this client hears of Window, keeping those Qt asked for.
+void ListenTo(xcb_connection_t* Connection, xcb_window_t Window, uint32_t Mask) {
+    xcb_get_window_attributes_reply_t* Attributes = xcb_get_window_attributes_reply(
+        Connection, xcb_get_window_attributes(Connection, Window), nullptr);
+    if (!Attributes)
+        return;
+    const uint32_t Events = Attributes->your_event_mask | Mask;
+    std::free(Attributes);
+    xcb_change_window_attributes(Connection, Window, XCB_CW_EVENT_MASK, &Events);
+    xcb_flush(Connection);
 }
 
 } // namespace
@@ -68,17 +85,51 @@ TTrayHost::TTrayHost(QObject* Parent) : QObject(Parent) {
         if (!FBusTray && Bus.interface()->isServiceRegistered(WatcherService))
             WatcherCame();
     }
-    if (xcb_connection_t* Connection = X11Connection()) {
-        FX11Selection = TraySelection(Connection);
-        // A selection owner that comes or goes tells only those who asked the X server for
-        // XFixes events; a look every few seconds costs one round trip and nothing more.
-        constexpr int X11PollMs = 2000;
-        FX11Poll = new QTimer(this);
-        FX11Poll->setInterval(X11PollMs);
-        connect(FX11Poll, &QTimer::timeout, this, &TTrayHost::CheckX11Tray);
-        FX11Poll->start();
-        CheckX11Tray();
+    WatchX11Tray();
+}
+
+TTrayHost::~TTrayHost() {
+    if (FX11Selection && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void TTrayHost::WatchX11Tray() {
+    xcb_connection_t* Connection = X11Connection();
+    if (!Connection)
+        return;
+    // The selection belongs to the default screen's number.
+    FX11Selection = Atom(Connection, QByteArrayLiteral("_NET_SYSTEM_TRAY_S") +
+                                         QByteArray::number(DefaultScreenNumber()));
+    FX11Manager = Atom(Connection, QByteArrayLiteral("MANAGER"));
+    if (FX11Selection == XCB_ATOM_NONE)
+        return;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    if (const xcb_window_t Root = RootWindow(Connection))
+        ListenTo(Connection, Root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    CheckX11Tray();
+}
+
+bool TTrayHost::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) {
+    if (EventType != "xcb_generic_event_t")
+        return false;
+    const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+    switch (Event->response_type & ~0x80) {
+    case XCB_CLIENT_MESSAGE: {
+        const auto* Client = static_cast<const xcb_client_message_event_t*>(Message);
+        if (Client->type == FX11Manager && Client->format == 32 &&
+            Client->data.data32[1] == FX11Selection)
+            CheckX11Tray();
+        break;
     }
+    case XCB_DESTROY_NOTIFY:
+        if (FX11Owner &&
+            static_cast<const xcb_destroy_notify_event_t*>(Message)->window == FX11Owner)
+            CheckX11Tray();
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void TTrayHost::WatcherCame() {
@@ -128,8 +179,13 @@ void TTrayHost::CheckX11Tray() {
         return;
     xcb_get_selection_owner_reply_t* Reply = xcb_get_selection_owner_reply(
         Connection, xcb_get_selection_owner(Connection, FX11Selection), nullptr);
-    const bool Owned = Reply && Reply->owner != XCB_WINDOW_NONE;
+    const xcb_window_t Owner = Reply ? Reply->owner : xcb_window_t(XCB_WINDOW_NONE);
     std::free(Reply);
+    const bool Owned = Owner != XCB_WINDOW_NONE;
+    // Its end comes as the end of its window.
+    if (Owned && Owner != FX11Owner)
+        ListenTo(Connection, Owner, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    FX11Owner = Owner;
     if (Owned == FX11Tray)
         return;
     const bool WasPresent = Present();
