@@ -32,19 +32,7 @@ wait_for 10 sw_shown_and_focused || fail "the hot key did not show the window ag
 
 # The settings dialog takes the hot key away while it is open and gives it back after OK with
 # another key: the desktop keeps the program's one entry, and is never asked to bind.
-settings() { swaymsg -t get_tree -r | jq -e '.. | objects | select(.name? == "设置")' >/dev/null; }
-sw_key_until F8 settings || fail "F8 did not open the settings"
-wtype -s 250 -M ctrl -k Tab -m ctrl
-sleep 0.5
-sw_screenshot "$E2E_WORK/kde-settings-hotkey.png"
-[ -n "${NOTELARK_SCREENSHOT_DIR:-}" ] &&
-    cp "$E2E_WORK/kde-settings-hotkey.png" "$NOTELARK_SCREENSHOT_DIR/wayland-kde-settings-hotkey.png"
-sw_type n
-sw_key Tab
-sw_key Home
-sw_key space
-sw_key Return
-wait_for 10 eval '! settings' || fail "OK did not close the settings"
+sw_settings_ctrl_alt_n kde-settings-hotkey
 wait_for 10 sw_shown_and_focused || fail "the window did not get the keyboard back after OK"
 sleep 1
 [ "$(components)" = "$component" ] || fail "the key moved to another entry: $(components)"

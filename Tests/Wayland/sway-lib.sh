@@ -113,3 +113,21 @@ sw_accel_holds_show_hide() {
         sw_accel "$(sw_accel_components | head -n1)" kglobalaccel.Component.shortcutNames |
         grep -q "'show-hide'"
 }
+
+# F8 opens the settings, Ctrl+Tab its hot key page (a screenshot of it: NAME.png, also in
+# NOTELARK_SCREENSHOT_DIR as wayland-NAME.png), then the key becomes Ctrl+Alt+N and OK closes it.
+sw_settings_open() { swaymsg -t get_tree -r | jq -e '.. | objects | select(.name? == "设置")' >/dev/null; }
+sw_settings_ctrl_alt_n() {
+    local shot="$E2E_WORK/$1.png"
+    sw_key_until F8 sw_settings_open || fail "F8 did not open the settings"
+    wtype -s 250 -M ctrl -k Tab -m ctrl
+    sleep 0.5
+    sw_screenshot "$shot"
+    [ -n "${NOTELARK_SCREENSHOT_DIR:-}" ] && cp "$shot" "$NOTELARK_SCREENSHOT_DIR/wayland-$1.png"
+    sw_type n
+    sw_key Tab
+    sw_key Home
+    sw_key space
+    sw_key Return
+    wait_for 10 eval '! sw_settings_open' || fail "OK did not close the settings"
+}
