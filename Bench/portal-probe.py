@@ -1,7 +1,11 @@
 #!/usr/bin/python3
-"""Times the portal hot key of the running program under sway: from the fake portal's
-Activated signal to the note window mapped (shown) and, for the next Activated, unmapped.
-Prints "show_ms=MEDIAN hide_ms=MEDIAN rounds=N". Run by Bench/portal-hotkey.sh."""
+"""Times the portal hot key of the running program under sway: from the portal's Activated
+signal to the note window mapped (shown) and, for the next Activated, unmapped.
+Prints "show_ms=MEDIAN hide_ms=MEDIAN rounds=N". Run by Bench/portal-hotkey.sh.
+  portal-probe.py ROUNDS PID               the fake portal, told to send Activated
+  portal-probe.py ROUNDS PID COMPONENT     the real portal: the key pressed through kglobalaccel's
+                                           COMPONENT (its object path); the time counts from
+                                           the Activated signal seen on the bus"""
 import json
 import os
 import select
@@ -14,7 +18,17 @@ import dbus
 
 rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 20
 pid = int(sys.argv[2])
-control = dbus.SessionBus().get_object("org.freedesktop.portal.Desktop", "/control")
+component = sys.argv[3] if len(sys.argv) > 3 else None
+bus = dbus.SessionBus()
+if component:
+    accel = bus.get_object("org.kde.kglobalaccel", component)
+    # The portal sends Activated to the program alone: a monitor sees it.
+    monitor = subprocess.Popen(
+        ["dbus-monitor", "--session",
+         "type='signal',interface='org.freedesktop.portal.GlobalShortcuts',member='Activated'"],
+        stdout=subprocess.PIPE)
+else:
+    control = bus.get_object("org.freedesktop.portal.Desktop", "/control")
 events = subprocess.Popen(["swaymsg", "-t", "subscribe", "-m", '["window"]'],
                           stdout=subprocess.PIPE)
 time.sleep(0.3)  # the subscription is in place before the first round
@@ -66,10 +80,32 @@ def wait_until_focused(timeout=10.0):
         time.sleep(0.05)
 
 
+monitored = b""
+
+
+def activated_seen(timeout=10.0):
+    """When the monitor printed the next Activated signal."""
+    global monitored
+    deadline = time.monotonic() + timeout
+    while b"member=Activated" not in monitored:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([monitor.stdout], [], [], remaining)[0]:
+            raise SystemExit("the portal sent no Activated")
+        monitored += os.read(monitor.stdout.fileno(), 65536)
+    monitored = monitored.split(b"member=Activated", 1)[1]
+    return time.monotonic()
+
+
 def press(change):
-    start = time.monotonic()
-    if not control.Activate("show-hide", dbus_interface="org.notelark.TestPortal"):
-        raise SystemExit("the program holds no show-hide shortcut")
+    if component:
+        accel.invokeShortcut("show-hide", dbus_interface="org.kde.kglobalaccel.Component")
+        # The window event may already wait in its pipe: Activated is read first, and came
+        # first.
+        start = activated_seen()
+    else:
+        start = time.monotonic()
+        if not control.Activate("show-hide", dbus_interface="org.notelark.TestPortal"):
+            raise SystemExit("the program holds no show-hide shortcut")
     return (wait_for(change) - start) * 1000
 
 
@@ -82,5 +118,7 @@ for _ in range(rounds):
     hide.append(press("close"))
     time.sleep(0.2)
 events.kill()
+if component:
+    monitor.kill()
 print("show_ms=%.1f hide_ms=%.1f rounds=%d" % (statistics.median(show), statistics.median(hide),
                                                rounds))

@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
     OpenEndNote();
     const auto CloseNote = qScopeGuard(CloseEndNote);
     TModuleObjects Modules;
-    InstallDefaultHotKeyBackend();
+    InstallDefaultHotKeyBackend(GetAppPath());
     TAppDataModule DataModule;
     TSessionEnd SessionEnd;
     // A signal always ends the run, also while a message box or dialog is open (every event
@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
         // the pages still load waits for it (up to its limit) instead of handing over early.
         Instance.Listen();
         QObject::connect(&Instance, &TInstanceChannel::ShowRequested, &Window,
-                         &TMainForm::ShowMainForm);
+                         &TMainForm::ShowRequested);
         QObject::connect(&SessionEnd, &TSessionEnd::SessionEnding, &Window, &TMainForm::EndSession);
         if (!MinStart)
             Window.show();

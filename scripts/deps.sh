@@ -12,6 +12,10 @@ if [ "${1:-}" = "--test" ]; then
     # Wayland tests: a headless compositor, typing and screenshots there, a private session
     # bus with fake desktop services (portal, tray) written in Python.
     packages+=(sway wtype grim jq dbus-daemon libglib2.0-bin python3-dbus python3-gi)
+    # The real desktop components those tests also run against: a panel with a tray, a
+    # terminal to hold the focus, the desktop portal with its KDE backend and KDE's global
+    # shortcut service.
+    packages+=(waybar foot xdg-desktop-portal xdg-desktop-portal-kde libkf5globalaccel-bin)
 fi
 missing=()
 for p in "${packages[@]}"; do

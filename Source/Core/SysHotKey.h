@@ -169,6 +169,8 @@ public:
     ~TSysHotKey() override;
 
     THotKeys* HotKeys() const { return FHotKeys.get(); }
+    // The desktop's service behind the items (never null).
+    THotKeyBackend* Backend() const { return FBackend.get(); }
     // Copies Value's items.
     void SetHotKeys(const THotKeys& Value);
 

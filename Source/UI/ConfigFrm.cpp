@@ -170,10 +170,29 @@ void TConfigForm::CreateHotKeyPage() {
     Label2->setBuddy(HotKeyModCheckListBox);
 
     // Whether the hot key works here; on a desktop that offers none, what to do instead.
-    HotKeyStateLabel = new QLabel(HotKeyStateText(HotKeyActive()));
+    HotKeyStateLabel = new QLabel(HotKeyStateText(HotKeyActive(), HotKeyDesktopTrigger()));
     HotKeyStateLabel->setObjectName(QStringLiteral("HotKeyStateLabel"));
     HotKeyStateLabel->setWordWrap(true);
     Stack->insertWidget(Stack->count() - 1, HotKeyStateLabel);
+    connect(BaseHotKey, &THotKeyEdit::HotKeyChanged, this, &TConfigForm::TryHotKey);
+    connect(HotKeyModCheckListBox, &QListWidget::itemChanged, this, &TConfigForm::TryHotKey);
+}
+
+THotKeyModifiers TConfigForm::CheckedModifiers() const {
+    THotKeyModifiers Modifiers;
+    for (int I = 0; I < int(ModifierItems.size()); ++I)
+        if (HotKeyModCheckListBox->item(I)->checkState() == Qt::Checked)
+            Modifiers.Include(ModifierItems[size_t(I)]);
+    return Modifiers;
+}
+
+void TConfigForm::TryHotKey() {
+    const TVirtualKey Key = ShortCutToVirtualKey(BaseHotKey->HotKey());
+    if (Key == vkNone)
+        return;
+    if (const std::optional<bool> Works =
+            ProbeHotKey(HotKeyModifiersToFlags(CheckedModifiers()), VirtualKeyCode(Key)))
+        HotKeyStateLabel->setText(HotKeyStateText(*Works));
 }
 
 void TConfigForm::CreateInsertTextPage() {
@@ -252,11 +271,7 @@ void TConfigForm::ControlsToSettings() {
     if (Action >= dctNoAction && Action <= dctChgPageTitle)
         Config.SetDblClickTitleActionType(TDblClickTitleActionType(Action));
     Config.SetHotKeyBase(ShortCutToVirtualKey(BaseHotKey->HotKey()));
-    THotKeyModifiers Modifiers;
-    for (int I = 0; I < int(ModifierItems.size()); ++I)
-        if (HotKeyModCheckListBox->item(I)->checkState() == Qt::Checked)
-            Modifiers.Include(ModifierItems[size_t(I)]);
-    Config.SetHotKeyModifiers(Modifiers);
+    Config.SetHotKeyModifiers(CheckedModifiers());
     Config.SetInsertLineText(InsLineEdit->text());
     Config.SetInsertDateText(InsDateEdit->text());
     Config.SetInsertLineDateText(InsLineDateEdit->text());

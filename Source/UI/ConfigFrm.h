@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseFrm.h"
+#include "SysHotKey.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -70,6 +71,10 @@ protected:
 private:
     void CreateGeneralPage();
     void CreateHotKeyPage();
+    // The modifiers ticked in the list.
+    THotKeyModifiers CheckedModifiers() const;
+    // A key set in the dialog is tried on the desktop, and the line below says how it went.
+    void TryHotKey();
     void CreateInsertTextPage();
     void FormCreate();
 

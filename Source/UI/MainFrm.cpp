@@ -73,7 +73,6 @@ void TMainForm::FormCreate(bool ShownAtStart) {
     CreateMenus();
     FPages = new TMainPages(this, TabSetPanel, LayerList, TabSetPopupMenu);
     FPresence = new TMainPresence(this, FPages, ExitAction, StayOnTopAction);
-    TrayIcon = FPresence->TrayIcon();
     TrayPopupMenu = FPresence->TrayPopupMenu();
     TrayPopShowMainFormItem = FPresence->TrayPopShowMainFormItem();
     SysHotKey = FPresence->SysHotKey();
@@ -138,6 +137,10 @@ void TMainForm::ApplyConfig() {
 
 void TMainForm::ShowMainForm() {
     FPresence->ShowMainForm();
+}
+
+void TMainForm::ShowRequested() {
+    FPresence->ShowRequested();
 }
 
 void TMainForm::HideMainForm() {

@@ -33,6 +33,8 @@ public:
     ~TMainForm() override;
 
     void ShowMainForm();
+    // A second start's show request: the window comes to the front with the keyboard.
+    void ShowRequested();
     void HideMainForm();
     // Writes what the window keeps: modified pages, placement, the selected page.
     void SaveAll();
@@ -61,7 +63,6 @@ public:
     QAction* InsertN1Item = nullptr;
     QAction* InsertN2Item = nullptr;
     QAction* TrayPopShowMainFormItem = nullptr;
-    QSystemTrayIcon* TrayIcon = nullptr;
     QTimer* SaveTimer = nullptr;
     TLayerList* LayerList = nullptr;
     TSysHotKey* SysHotKey = nullptr;

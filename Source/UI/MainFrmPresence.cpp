@@ -1,5 +1,6 @@
 #include "MainFrmPresence.h"
 
+#include "ActivationToken.h"
 #include "AppConfigMgr.h"
 #include "AppDataMod.h"
 #include "AppUtils.h"
@@ -9,6 +10,7 @@
 #include "PadTabSet.h"
 #include "ShellUtils.h"
 #include "SysHotKey.h"
+#include "TrayHost.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -18,9 +20,24 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
+
+namespace {
+
+// How long a hidden window waits for a tray (or the hot key) before it is shown for want of a
+// way back: a panel started at login along with the program, or one restarting.
+constexpr int LateTrayWaitMs = 3000;
+// How long a compositor may take to give the keyboard to a window it was asked to activate.
+constexpr int ActivationWaitMs = 500;
+// Room left at each edge of a screen whose bars are not known, in logical pixels: a panel and a
+// title bar.
+constexpr int BarMargin = 48;
+
+} // namespace
 
 TMainPresence::TMainPresence(QMainWindow* Window, TMainPages* Pages, QAction* ExitAction,
                              QAction* StayOnTopAction)
@@ -30,10 +47,18 @@ TMainPresence::TMainPresence(QMainWindow* Window, TMainPages* Pages, QAction* Ex
     CreateHotKey();
     FWindowBounds = new TWindowBounds(Window);
     connect(FStayOnTopAction, &QAction::triggered, this, &TMainPresence::StayOnTopActionExecute);
+    FReachTimer = new QTimer(this);
+    FReachTimer->setSingleShot(true);
+    FReachTimer->setInterval(LateTrayWaitMs);
+    connect(FReachTimer, &QTimer::timeout, this, &TMainPresence::CheckReachability);
+    // A start hidden ("/min") with neither tray nor hot key would leave nothing to find.
+    ScheduleReachabilityCheck();
 }
 
 TMainPresence::~TMainPresence() {
     SetHotKeyStateSource({});
+    SetHotKeyTriggerSource({});
+    SetHotKeyProbe({});
     delete FTrayPopupMenu;
 }
 
@@ -47,16 +72,37 @@ void TMainPresence::CreateTray() {
     connect(FTrayPopShowMainFormItem, &QAction::triggered, this,
             &TMainPresence::TrayPopShowMainFormItemClick);
     connect(FTrayPopupMenu, &QMenu::aboutToShow, this, &TMainPresence::UpdateTrayMenu);
+    FWindow->setWindowIcon(AppDataModule ? AppDataModule->AppIcon() : QIcon());
 
+    FTrayHost = new TTrayHost(this);
+    connect(FTrayHost, &TTrayHost::Appeared, this, &TMainPresence::ShowTrayIcon);
+    connect(FTrayHost, &TTrayHost::PresenceChanged, this, [this](bool Present) {
+        if (Present)
+            ReturnToTray();
+        else
+            ScheduleReachabilityCheck();
+    });
+    if (FTrayHost->Present())
+        ShowTrayIcon();
+}
+
+void TMainPresence::ShowTrayIcon() {
+    if (FTrayIcon) {
+        FTrayIcon->hide();
+        FTrayIcon->show();
+        return;
+    }
     FTrayIcon = new QSystemTrayIcon(this);
     FTrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-    const QIcon Icon = AppDataModule ? AppDataModule->AppIcon() : QIcon();
-    FTrayIcon->setIcon(Icon);
-    FWindow->setWindowIcon(Icon);
+    FTrayIcon->setIcon(FWindow->windowIcon());
     FTrayIcon->setToolTip(QStringLiteral("Notelark"));
     FTrayIcon->setContextMenu(FTrayPopupMenu);
     FTrayIcon->show();
     connect(FTrayIcon, &QSystemTrayIcon::activated, this, &TMainPresence::TrayIconActivated);
+}
+
+bool TMainPresence::TrayShown() const {
+    return FTrayIcon && FTrayHost->Present();
 }
 
 void TMainPresence::CreateHotKey() {
@@ -66,6 +112,25 @@ void TMainPresence::CreateHotKey() {
         SysHotKeyHotKeys0HotKey();
     };
     SetHotKeyStateSource([this] { return HotKeyWorks(); });
+    SetHotKeyTriggerSource([this] { return FSysHotKey->Backend()->DesktopTrigger(0); });
+    // A trial of its own, beside the component (whose keys the settings dialog has released).
+    SetHotKeyProbe([](quint32 Modifiers, quint8 Code) -> std::optional<bool> {
+        const std::unique_ptr<THotKeyBackend> Trial = CreateHotKeyBackend();
+        if (!Trial->SettlesAtOnce())
+            return std::nullopt;
+        const bool Works = Trial->RegisterHotKey(0, Modifiers, Code);
+        if (Works)
+            Trial->UnregisterHotKey(0);
+        return Works;
+    });
+    // Queued: the component takes the loss in first.
+    connect(
+        FSysHotKey->Backend(), &THotKeyBackend::HotKeyLost, this,
+        [this] {
+            TellHotKeyNotWorking();
+            ScheduleReachabilityCheck();
+        },
+        Qt::QueuedConnection);
 }
 
 // While the settings dialog has the hot keys switched off, it asks how things stood before.
@@ -75,6 +140,7 @@ bool TMainPresence::HotKeyWorks() const {
 }
 
 void TMainPresence::ShowMainForm() {
+    FShownForLackOfWay = false;
     EnsureWindowBounds();
     if (FWindow->isMinimized())
         FWindow->setWindowState(FWindow->windowState() & ~Qt::WindowMinimized);
@@ -86,6 +152,36 @@ void TMainPresence::ShowMainForm() {
     FWindow->activateWindow();
     FPages->FocusActiveMemo();
     SaveWindowBounds();
+}
+
+void TMainPresence::ShowRequested() {
+    const bool Covered = FWindow->isVisible() && !FWindow->isMinimized() && !IsInForeground();
+    // Without a token from the launcher (a compositor's key binding passes none) the compositor
+    // would keep the keyboard where it is.
+    if (Covered && !ActivationTokenGiven() &&
+        QGuiApplication::platformName() == QLatin1String("wayland")) {
+        ShowAnew();
+        return;
+    }
+    ShowMainForm();
+    // A compositor may only mark the window as wanting attention, or keep it on another
+    // workspace: then it is shown anew.
+    QTimer::singleShot(ActivationWaitMs, this, [this] {
+        if (FWindow->isVisible() && !FWindow->isMinimized() && !IsInForeground() &&
+            !QApplication::activeModalWidget())
+            ShowAnew();
+    });
+}
+
+void TMainPresence::ShowAnew() {
+    // Never from under one of its dialogs.
+    if (QApplication::activeModalWidget()) {
+        ShowMainForm();
+        return;
+    }
+    SaveWindowBounds();
+    FWindow->hide();
+    ShowMainForm();
 }
 
 void TMainPresence::HideMainForm() {
@@ -100,7 +196,7 @@ void TMainPresence::HideMainForm() {
     }
     FPages->SaveModifiedPages();
     // The prompt points at the tray icon: it waits for a tray to show it in.
-    if (AppConfig->PromptMinToTray() && QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (AppConfig->PromptMinToTray() && TrayShown()) {
         // The desktop keeps a balloon up for some seconds at least; Qt's own balloon, drawn
         // where no notification service runs, would vanish after a time-out in milliseconds.
         constexpr int BalloonMs = 10000;
@@ -109,6 +205,68 @@ void TMainPresence::HideMainForm() {
                                QSystemTrayIcon::Information, BalloonMs);
         AppConfig->SetPromptMinToTray(false);
     }
+}
+
+void TMainPresence::ScheduleReachabilityCheck() {
+    FReachTimer->start();
+}
+
+void TMainPresence::CheckReachability() {
+    if (FWindow->isVisible() || HiddenWindowReachable())
+        return;
+    EnsureWindowBounds();
+    if (!FWindow->isMaximized())
+        PlaceByRememberedBounds();
+    FWindow->setEnabled(true);
+    {
+        const QScopedValueRollback Hiding(FHiding, true);
+        // Mapped first: a window manager may map a window that starts out minimised as a
+        // normal one all the same.
+        FWindow->show();
+        FWindow->showMinimized();
+    }
+    FShownForLackOfWay = true;
+    qApp->installEventFilter(this);
+}
+
+void TMainPresence::ReturnToTray() {
+    if (!FShownForLackOfWay || !HiddenWindowReachable() || QApplication::activeModalWidget())
+        return;
+    FShownForLackOfWay = false;
+    qApp->removeEventFilter(this);
+    FWindow->hide();
+    FWindow->setEnabled(false);
+}
+
+bool TMainPresence::eventFilter(QObject* Watched, QEvent* Event) {
+    const QEvent::Type Type = Event->type();
+    if (FShownForLackOfWay && (Type == QEvent::KeyPress || Type == QEvent::MouseButtonPress) &&
+        Watched->isWidgetType() && static_cast<QWidget*>(Watched)->window() == FWindow) {
+        FShownForLackOfWay = false;
+        qApp->removeEventFilter(this);
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+void TMainPresence::TellHotKeyNotWorking() {
+    if (!std::exchange(FHotKeyNoticeDue, false))
+        return;
+    const QString Text =
+        QStringLiteral("显示/隐藏主窗口的热键未能生效，可能已被其他程序占用：可在设置中另选一个。");
+    if (TrayShown()) {
+        constexpr int BalloonMs = 10000;
+        FTrayIcon->showMessage(QStringLiteral("提示"), Text, QSystemTrayIcon::Warning, BalloonMs);
+        return;
+    }
+    // A line at the foot of the window, gone with the message.
+    QStatusBar* Status = FWindow->statusBar();
+    connect(Status, &QStatusBar::messageChanged, Status, [Status](const QString& Message) {
+        if (Message.isEmpty())
+            Status->hide();
+    });
+    constexpr int StatusMs = 15000;
+    Status->show();
+    Status->showMessage(Text, StatusMs);
 }
 
 void TMainPresence::MinimiseInsteadOfHiding() {
@@ -136,6 +294,12 @@ void TMainPresence::ApplyHotKey() {
     THotKeyItem* HotKey = FSysHotKey->HotKeys()->Items(0);
     HotKey->SetVirtualKey(AppConfig->HotKeyBase());
     HotKey->SetModifiers(AppConfig->HotKeyModifiers());
+    // A key taken at start is told once, when the window and the tray are there to tell it.
+    if (HotKey->VirtualKey() != vkNone && !HotKey->Registered() &&
+        FSysHotKey->Backend()->ServiceAvailable())
+        QTimer::singleShot(0, this, &TMainPresence::TellHotKeyNotWorking);
+    else if (HotKey->Registered())
+        ReturnToTray();
 }
 
 void TMainPresence::EnableHotKeys(bool Value) {
@@ -170,6 +334,17 @@ TBoundsRect TMainPresence::WorkArea() const {
     return Screen ? TBoundsRect::FromQRect(Screen->availableGeometry()) : TBoundsRect();
 }
 
+// A Wayland compositor tells no program where its bars are: the work area is the whole output,
+// and a window as large would have its title under a bar (the compositor places it).
+TBoundsRect TMainPresence::ClearOfBars(const TBoundsRect& Bounds) const {
+    if (TWindowBounds::PositionKnown())
+        return Bounds;
+    const TBoundsRect Area = WorkArea();
+    const TBoundsRect Inner{Area.Left + BarMargin, Area.Top + BarMargin, Area.Right - BarMargin,
+                            Area.Bottom - BarMargin};
+    return IsEmptyRect(Inner) ? Bounds : FitIntoWorkArea(Bounds, Inner);
+}
+
 TBoundsRect TMainPresence::WindowBounds() {
     return TBoundsRect::FromQRect(FWindowBounds->Bounds());
 }
@@ -181,8 +356,8 @@ void TMainPresence::SetWindowBounds(const TBoundsRect& Bounds) {
 void TMainPresence::PlaceByRememberedBounds() {
     const TBoundsRect Area = WorkArea();
     if (!IsEmptyRect(Area))
-        SetWindowBounds(PlaceOnWorkArea(Area, AppConfig->MonitorBounds(), AppConfig->WinBounds(),
-                                        WindowBounds()));
+        SetWindowBounds(ClearOfBars(PlaceOnWorkArea(Area, AppConfig->MonitorBounds(),
+                                                    AppConfig->WinBounds(), WindowBounds())));
 }
 
 void TMainPresence::InitWindowBounds() {
@@ -196,8 +371,8 @@ void TMainPresence::InitWindowBounds() {
         SetWindowBounds(FitIntoWorkArea(DefaultWindowBounds(Area), Area));
         FWindow->setWindowState(FWindow->windowState() | Qt::WindowMaximized);
     } else {
-        SetWindowBounds(
-            InitialWindowBounds(Area, AppConfig->MonitorBounds(), AppConfig->WinBounds()));
+        SetWindowBounds(ClearOfBars(
+            InitialWindowBounds(Area, AppConfig->MonitorBounds(), AppConfig->WinBounds())));
     }
     WatchScreen();
 }
@@ -253,8 +428,7 @@ void TMainPresence::SavePageIndex() {
 // the second start alone is easily forgotten: the window is minimised instead, so its taskbar
 // entry stays.
 bool TMainPresence::HiddenWindowReachable() const {
-    return QSystemTrayIcon::isSystemTrayAvailable() ||
-           FSysHotKey->HotKeys()->Items(0)->Registered();
+    return TrayShown() || FSysHotKey->HotKeys()->Items(0)->Registered();
 }
 
 void TMainPresence::ToggleMainForm() {

@@ -10,7 +10,9 @@ class QEvent;
 class QMainWindow;
 class QMenu;
 class QScreen;
+class QTimer;
 class QWindow;
+class TTrayHost;
 class TMainPages;
 class TSysHotKey;
 class TWindowBounds;
@@ -35,6 +37,9 @@ public:
 
     void ShowMainForm();
     void HideMainForm();
+    // A second start asked for the window: it comes to the front with the keyboard, on the
+    // current workspace, whether it was hidden, minimised, covered or elsewhere.
+    void ShowRequested();
     // The hot key was pressed: hides the window when it is shown and active, otherwise shows
     // and activates it.
     void SysHotKeyHotKeys0HotKey();
@@ -57,6 +62,10 @@ public:
     void WindowClosing(QCloseEvent* Event);
     void UpdateTrayMenu();
 
+protected:
+    // Notes input to a window shown for want of a way back: then it is the user's.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     QMainWindow* FWindow;
     TMainPages* FPages;
@@ -68,6 +77,10 @@ private:
     QAction* FTrayPopShowMainFormItem = nullptr;
     QSystemTrayIcon* FTrayIcon = nullptr;
     TSysHotKey* FSysHotKey = nullptr;
+    TTrayHost* FTrayHost = nullptr;
+    // Waits a moment before the window is shown for want of a way back (a tray that is slow
+    // to come, or restarting).
+    QTimer* FReachTimer = nullptr;
     TWindowBounds* FWindowBounds = nullptr;
     // The native window whose screen changes are watched, and the screen it was last on.
     QPointer<QWindow> FWatchedWindow;
@@ -76,8 +89,26 @@ private:
     bool FBoundsApplied = false;
     bool FHotKeysSuspended = false;
     bool FHotKeyWorkedBeforeSuspension = false;
+    // The window was shown (minimised where the desktop can) only because nothing else would
+    // have brought it back; untouched since, it goes back to the tray when one comes.
+    bool FShownForLackOfWay = false;
+    // A hot key that does not work is told once a run.
+    bool FHotKeyNoticeDue = true;
 
     void CreateTray();
+    // The tray icon, made once a tray is there (made earlier, Qt would never use a tray that
+    // comes later), and shown anew to a tray that restarted.
+    void ShowTrayIcon();
+    bool TrayShown() const;
+    // Shows a hidden window that nothing would bring back, after a moment's wait.
+    void ScheduleReachabilityCheck();
+    void CheckReachability();
+    // A tray or the hot key has come: a window shown for want of them goes back.
+    void ReturnToTray();
+    // Hidden, minimised, elsewhere or covered: taken off the screen and shown anew, which a
+    // compositor treats as a new window and puts, focused, on the current workspace.
+    void ShowAnew();
+    void TellHotKeyNotWorking();
     void CreateHotKey();
     bool HotKeyWorks() const;
     void ApplyRunOnStartup();
@@ -85,6 +116,8 @@ private:
     void InitWindowBounds();
     void RestorePageIndex();
     TBoundsRect WorkArea() const;
+    // Bounds kept clear of bars the desktop does not tell about.
+    TBoundsRect ClearOfBars(const TBoundsRect& Bounds) const;
     TBoundsRect WindowBounds();
     void SetWindowBounds(const TBoundsRect& Bounds);
     void SaveWindowSize(bool Placed, const TBoundsRect& Area);

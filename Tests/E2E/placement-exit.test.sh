@@ -4,8 +4,7 @@
 source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/window-lib.sh"
 nl_copy_program
-trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
-NL_PIDS+=($!)
+nw_start_tray
 
 run_at() {
     QT_SCALE_FACTOR=$1 nl_start

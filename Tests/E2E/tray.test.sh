@@ -3,8 +3,7 @@
 source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/window-lib.sh"
 nl_copy_program
-trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
-NL_PIDS+=($!)
+nw_start_tray
 
 nl_start
 wait_for 20 nw_shown_and_active || fail "the window did not come up"

@@ -73,6 +73,13 @@ nw_terminate() {
     wait_for 10 nl_exited "$NL_PID" || fail "the program did not end on SIGTERM"
 }
 
+# A tray on the test's X server (trayer); NW_TRAY_PID is its process.
+nw_start_tray() {
+    trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
+    NW_TRAY_PID=$!
+    NL_PIDS+=($!)
+}
+
 # The tray icon: the small window of ours that the tray holds.
 tray_icon() {
     local w width

@@ -4,6 +4,7 @@
 #include "SysHotKey.h"
 #include "X11HotKeyBackend.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -74,7 +75,7 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QVERIFY(InstallDefaultHotKeyBackend());
+        QVERIFY(InstallDefaultHotKeyBackend(QDir::tempPath()));
     }
     void init() { FBackend = CreateHotKeyBackend(); }
     void cleanup() { FBackend.reset(); }

@@ -28,19 +28,7 @@ wait_for 10 sw_hidden || fail "a second Activated did not hide the window"
 wait_for 10 sw_shown_and_focused || fail "a second start did not show the hidden window"
 
 # F8, the hot key page: it says the hot key works; Ctrl+Alt+N, OK.
-settings() { swaymsg -t get_tree -r | jq -e '.. | objects | select(.name? == "设置")' >/dev/null; }
-sw_key_until F8 settings || fail "F8 did not open the settings"
-wtype -s 250 -M ctrl -k Tab -m ctrl
-sleep 0.5
-sw_screenshot "$E2E_WORK/settings-hotkey.png"
-[ -n "${NOTELARK_SCREENSHOT_DIR:-}" ] &&
-    cp "$E2E_WORK/settings-hotkey.png" "$NOTELARK_SCREENSHOT_DIR/wayland-settings-hotkey.png"
-sw_type n
-sw_key Tab
-sw_key Home
-sw_key space
-sw_key Return
-wait_for 10 eval '! settings' || fail "OK did not close the settings"
+sw_settings_ctrl_alt_n settings-hotkey
 wait_for 10 bound "CTRL+ALT+n" || fail "the new key was not bound: $(portal_log)"
 first_session=$(portal_log | awk '/^session/ {print $2; exit}')
 portal_log | grep -qxF "closed $first_session" || fail "the old session stays open: $(portal_log)"

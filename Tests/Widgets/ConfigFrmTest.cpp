@@ -314,15 +314,25 @@ private Q_SLOTS:
     // round it, whole, below the hot key's controls.
     void HotKeyPageSaysWhetherTheHotKeyWorks_data() {
         QTest::addColumn<bool>("Active");
+        QTest::addColumn<QString>("DesktopTrigger");
         QTest::addColumn<QString>("Text");
-        QTest::newRow("works") << true << "热键已生效。";
+        QTest::newRow("works") << true << QString() << "热键已生效。";
+        QTest::newRow("works, keys named by the desktop")
+            << true << "Ctrl+Alt+Z"
+            << "热键已生效：桌面设置的按键为 Ctrl+Alt+Z。";
         QTest::newRow("does not")
-            << false << "热键未生效：可在桌面设置中添加运行 notelark 的快捷键来显示窗口。";
+            << false << QString()
+            << "热键未生效：可在桌面设置中添加运行 notelark 的快捷键来显示窗口。";
     }
     void HotKeyPageSaysWhetherTheHotKeyWorks() {
         QFETCH(bool, Active);
+        QFETCH(QString, DesktopTrigger);
         SetHotKeyStateSource([Active] { return Active; });
-        const auto Reset = qScopeGuard([] { SetHotKeyStateSource({}); });
+        SetHotKeyTriggerSource([DesktopTrigger] { return DesktopTrigger; });
+        const auto Reset = qScopeGuard([] {
+            SetHotKeyStateSource({});
+            SetHotKeyTriggerSource({});
+        });
         TConfigForm Form;
         Form.show();
         Form.SetActivePage(TConfigForm::HotKeyPage);
@@ -333,6 +343,28 @@ private Q_SLOTS:
         QVERIFY(Line->geometry().top() >= Form.GroupBox2->geometry().bottom());
         QVERIFY(Line->parentWidget()->rect().contains(Line->geometry()));
         QVERIFY(Line->height() >= Line->heightForWidth(Line->width()));
+    }
+
+    // A key set on the page is tried on the desktop at once: the line says whether that key
+    // would work, also after an earlier one was taken.
+    void HotKeyPageTriesTheKeySetInIt() {
+        SetHotKeyStateSource([] { return false; });
+        SetHotKeyProbe([](quint32 Modifiers, quint8 Code) -> std::optional<bool> {
+            return !(Modifiers == MOD_ALT && Code == VirtualKeyCode(vkZ));
+        });
+        const auto Reset = qScopeGuard([] {
+            SetHotKeyStateSource({});
+            SetHotKeyProbe({});
+        });
+        TConfigForm Form;
+        Form.HotKeyModCheckListBox->item(1)->setCheckState(Qt::Checked); // Alt
+        Form.BaseHotKey->SetHotKey(VirtualKeyToShortCut(vkZ));
+        QCOMPARE(Form.HotKeyStateLabel->text(), HotKeyStateText(false));
+        Form.BaseHotKey->SetHotKey(VirtualKeyToShortCut(vkQ));
+        QCOMPARE(Form.HotKeyStateLabel->text(), HotKeyStateText(true));
+        Form.BaseHotKey->SetHotKey(VirtualKeyToShortCut(vkZ));
+        Form.HotKeyModCheckListBox->item(0)->setCheckState(Qt::Checked); // Ctrl
+        QCOMPARE(Form.HotKeyStateLabel->text(), HotKeyStateText(true));
     }
 
     // At the designed size every caption fits its control and every control its page.

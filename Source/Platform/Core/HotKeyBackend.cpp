@@ -8,6 +8,7 @@ class TNullHotKeyBackend final : public THotKeyBackend {
 public:
     bool RegisterHotKey(int, quint32, quint8) override { return false; }
     void UnregisterHotKey(int) override {}
+    bool ServiceAvailable() const override { return false; }
 };
 
 THotKeyBackendFactory& Factory() {

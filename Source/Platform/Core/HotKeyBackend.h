@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,15 @@ public:
     virtual bool RegisterHotKey(int Id, quint32 Modifiers, quint8 VirtualKeyCode) = 0;
     // Releases Id's combination; nothing happens for an id that is not registered.
     virtual void UnregisterHotKey(int Id) = 0;
+    // The keys the desktop itself reports for Id, in its own words ("Alt+Z"), where the desktop
+    // decides them; empty where it says nothing. Kept while the key is released for a moment.
+    virtual QString DesktopTrigger(int /*Id*/) const { return {}; }
+    // The desktop offers hot keys at all: a refused registration means the key is taken.
+    virtual bool ServiceAvailable() const { return true; }
+    // A registration's answer is final (a desktop may otherwise settle it later).
+    virtual bool SettlesAtOnce() const { return true; }
+    // Opens the desktop's own place for changing the keys, where it has one; false otherwise.
+    virtual bool OpenDesktopSettings() { return false; }
 
 Q_SIGNALS:
     // A registered combination was pressed. Delivered from the event loop, never from inside
@@ -32,6 +42,8 @@ Q_SIGNALS:
     // A desktop that settles a registration later (it may ask the user first) refused Id's
     // combination after all, or took it back: Id is no longer registered.
     void HotKeyLost(int Id);
+    // What DesktopTrigger reports has changed.
+    void DesktopTriggerChanged();
 };
 
 using THotKeyBackendFactory = std::function<std::unique_ptr<THotKeyBackend>()>;

@@ -23,6 +23,10 @@ QByteArray ActivationTokenLine() {
     return QByteArray(LinePrefix).append(Token).append('\n');
 }
 
+bool ActivationTokenGiven() {
+    return IsPlainToken(qgetenv(TokenVariable));
+}
+
 QByteArray ActivationTokenOfLine(const QByteArray& Line) {
     if (!Line.startsWith(LinePrefix) || !Line.endsWith('\n'))
         return {};

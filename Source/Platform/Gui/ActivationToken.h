@@ -11,6 +11,9 @@
 // process was given none or one that is not a plain token.
 QByteArray ActivationTokenLine();
 
+// This process holds a token now (given at its start, or handed on by a second start).
+bool ActivationTokenGiven();
+
 // The token of such a line; empty for any other line or a malformed token.
 QByteArray ActivationTokenOfLine(const QByteArray& Line);
 

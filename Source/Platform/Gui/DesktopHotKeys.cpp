@@ -3,6 +3,7 @@
 #include "PortalHotKeyBackend.h"
 #include "X11HotKeyBackend.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 
 namespace {
@@ -16,13 +17,20 @@ TPortalHotKeyBackend::TShortcutName ShortcutName(int Id) {
 
 } // namespace
 
-bool InstallDefaultHotKeyBackend() {
+QString PortalSessionToken(const QString& ProgramFolder) {
+    constexpr int HexDigits = 16;
+    const QByteArray Hash =
+        QCryptographicHash::hash(ProgramFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("notelark_") + QString::fromLatin1(Hash.left(HexDigits));
+}
+
+bool InstallDefaultHotKeyBackend(const QString& ProgramFolder) {
     if (!qGuiApp)
         return false;
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-        SetHotKeyBackendFactory([] {
+        SetHotKeyBackendFactory([Token = PortalSessionToken(ProgramFolder)] {
             return std::make_unique<TPortalHotKeyBackend>(QDBusConnection::sessionBus(),
-                                                          ShortcutName);
+                                                          ShortcutName, Token);
         });
         return true;
     }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -104,6 +105,19 @@ QString RequestPath(const QDBusConnection& Bus, const QString& Token) {
     return PortalPath + QStringLiteral("/request/") + Sender + u'/' + Token;
 }
 
+QList<TPortalShortcut> ShortcutsOf(const QVariant& Shortcuts) {
+    if (!Shortcuts.canConvert<QDBusArgument>())
+        return {};
+    return qdbus_cast<QList<TPortalShortcut>>(Shortcuts.value<QDBusArgument>());
+}
+
+QStringList ShortcutIds(const QVariant& Shortcuts) {
+    QStringList Ids;
+    for (const TPortalShortcut& Shortcut : ShortcutsOf(Shortcuts))
+        Ids << Shortcut.Id;
+    return Ids;
+}
+
 } // namespace
 
 QString PortalTrigger(quint32 Modifiers, quint8 VirtualKeyCode) {
@@ -143,8 +157,9 @@ private:
     THandler FHandler;
 };
 
-TPortalHotKeyBackend::TPortalHotKeyBackend(QDBusConnection Bus, TShortcutNames Names)
-    : FBus(std::move(Bus)), FNames(std::move(Names)) {
+TPortalHotKeyBackend::TPortalHotKeyBackend(QDBusConnection Bus, TShortcutNames Names,
+                                           QString SessionToken)
+    : FBus(std::move(Bus)), FNames(std::move(Names)), FSessionToken(std::move(SessionToken)) {
     RegisterPortalTypes();
     FBus.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"), this,
                  SLOT(Activated(QDBusMessage)));
@@ -153,6 +168,7 @@ TPortalHotKeyBackend::TPortalHotKeyBackend(QDBusConnection Bus, TShortcutNames N
                                              QDBusServiceWatcher::WatchForUnregistration, this);
     connect(FPortalWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
         FBusy = false;
+        FClosing = false;
         FSession.clear();
         FBound.clear();
         LoseAll(TBindings(FWanted));
@@ -179,7 +195,8 @@ bool TPortalHotKeyBackend::PortalAvailable(QDBusConnection Bus) {
 
 bool TPortalHotKeyBackend::RegisterHotKey(int Id, quint32 Modifiers, quint8 VirtualKeyCode) {
     const QString Trigger = PortalTrigger(Modifiers, VirtualKeyCode);
-    if (Trigger.isEmpty() || !PortalAvailable(FBus))
+    FPortalSeen = PortalAvailable(FBus);
+    if (Trigger.isEmpty() || !FPortalSeen)
         return false;
     FWanted.insert(Id, Trigger);
     ScheduleSync();
@@ -189,6 +206,10 @@ bool TPortalHotKeyBackend::RegisterHotKey(int Id, quint32 Modifiers, quint8 Virt
 void TPortalHotKeyBackend::UnregisterHotKey(int Id) {
     if (FWanted.remove(Id))
         ScheduleSync();
+}
+
+QString TPortalHotKeyBackend::DesktopTrigger(int Id) const {
+    return FTriggers.value(Id);
 }
 
 void TPortalHotKeyBackend::ScheduleSync() {
@@ -201,23 +222,25 @@ void TPortalHotKeyBackend::ScheduleSync() {
 // a portal binds the shortcuts of a session once.
 void TPortalHotKeyBackend::Sync() {
     FSyncScheduled = false;
-    if (FBusy)
+    if (FBusy || FClosing)
         return;
     if (FWanted == FBound && (FWanted.isEmpty() || !FSession.isEmpty()))
         return;
-    CloseSession();
-    if (!FWanted.isEmpty())
+    // The new session takes the old one's handle: it is created once the old one is gone.
+    if (!FSession.isEmpty())
+        CloseSession();
+    else if (!FWanted.isEmpty())
         CreateSession();
 }
 
-QString TPortalHotKeyBackend::NewToken() {
+QString TPortalHotKeyBackend::NewRequestToken() {
     return QStringLiteral("notelark%1").arg(++FTokens);
 }
 
 void TPortalHotKeyBackend::Request(const QString& Method, QVariantList Arguments,
                                    QVariantMap Options,
                                    std::function<void(uint, const QVariantMap&)> Response) {
-    const QString Token = NewToken();
+    const QString Token = NewRequestToken();
     Options.insert(QStringLiteral("handle_token"), Token);
     auto* Receiver = new TPortalResponse(this, std::move(Response));
     const QString Expected = RequestPath(FBus, Token);
@@ -248,9 +271,22 @@ void TPortalHotKeyBackend::Request(const QString& Method, QVariantList Arguments
     FBusy = true;
 }
 
+QVariant TPortalHotKeyBackend::ShortcutList(const TBindings& Bindings) const {
+    QList<TPortalShortcut> Shortcuts;
+    for (auto It = Bindings.cbegin(); It != Bindings.cend(); ++It) {
+        const TShortcutName Name = FNames(It.key());
+        QVariantMap Properties;
+        Properties.insert(QStringLiteral("description"), Name.Description);
+        Properties.insert(QStringLiteral("preferred_trigger"), It.value());
+        Shortcuts.append({Name.Id, Properties});
+    }
+    return QVariant::fromValue(Shortcuts);
+}
+
 void TPortalHotKeyBackend::CreateSession() {
     QVariantMap Options;
-    Options.insert(QStringLiteral("session_handle_token"), NewToken());
+    Options.insert(QStringLiteral("session_handle_token"), FSessionToken);
+    Options.insert(QStringLiteral("shortcuts"), ShortcutList(FWanted));
     Request(QStringLiteral("CreateSession"), {}, Options,
             [this](uint Code, const QVariantMap& R) { SessionCreated(Code, R); });
 }
@@ -269,37 +305,75 @@ void TPortalHotKeyBackend::SessionCreated(uint Response, const QVariantMap& Resu
     FSession = Session;
     FBus.connect(PortalService, FSession, SessionInterface, QStringLiteral("Closed"), this,
                  SLOT(SessionClosed()));
-    BindShortcuts();
+    ListShortcuts();
+}
+
+void TPortalHotKeyBackend::ListShortcuts() {
+    const TBindings Asked = FWanted;
+    Request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(FSession))}, {},
+            [this, Asked](uint Code, const QVariantMap& R) {
+                FBusy = false;
+                const QVariant Shortcuts = R.value(QStringLiteral("shortcuts"));
+                if (Code == ResponseSuccess && HoldsAll(Asked, Shortcuts))
+                    TakeShortcuts(Asked, Shortcuts);
+                else
+                    BindShortcuts();
+            });
+}
+
+bool TPortalHotKeyBackend::HoldsAll(const TBindings& Asked, const QVariant& Shortcuts) const {
+    const QStringList Held = ShortcutIds(Shortcuts);
+    return std::all_of(Asked.keyBegin(), Asked.keyEnd(),
+                       [&](int Id) { return Held.contains(FNames(Id).Id); });
 }
 
 void TPortalHotKeyBackend::BindShortcuts() {
     const TBindings Asked = FWanted;
-    QList<TPortalShortcut> Shortcuts;
-    for (auto It = Asked.cbegin(); It != Asked.cend(); ++It) {
-        const TShortcutName Name = FNames(It.key());
-        QVariantMap Properties;
-        Properties.insert(QStringLiteral("description"), Name.Description);
-        Properties.insert(QStringLiteral("preferred_trigger"), It.value());
-        Shortcuts.append({Name.Id, Properties});
-    }
     // No parent window: the note window may be hidden, and a desktop's question about the
     // shortcut stands on its own.
-    Request(
-        QStringLiteral("BindShortcuts"),
-        {QVariant::fromValue(QDBusObjectPath(FSession)), QVariant::fromValue(Shortcuts), QString()},
-        {}, [this, Asked](uint Code, const QVariantMap& R) { ShortcutsBound(Asked, Code, R); });
+    Request(QStringLiteral("BindShortcuts"),
+            {QVariant::fromValue(QDBusObjectPath(FSession)), ShortcutList(Asked), QString()}, {},
+            [this, Asked](uint Code, const QVariantMap& R) {
+                FBusy = false;
+                TakeShortcuts(Asked, Code == ResponseSuccess ? R.value(QStringLiteral("shortcuts"))
+                                                             : QVariant());
+            });
 }
 
-void TPortalHotKeyBackend::ShortcutsBound(const TBindings& Asked, uint Response,
-                                          const QVariantMap& Results) {
-    FBusy = false;
-    QStringList Granted;
-    if (Response == ResponseSuccess) {
-        const auto Shortcuts = qdbus_cast<QList<TPortalShortcut>>(
-            Results.value(QStringLiteral("shortcuts")).value<QDBusArgument>());
-        for (const TPortalShortcut& Shortcut : Shortcuts)
-            Granted << Shortcut.Id;
-    }
+bool TPortalHotKeyBackend::OpenDesktopSettings() {
+    if (FBusy || FClosing || FSession.isEmpty() || FBound.isEmpty())
+        return false;
+    // Asked for by the user: what the desktop answers only updates the keys it names.
+    const TBindings Bound = FBound;
+    Request(QStringLiteral("BindShortcuts"),
+            {QVariant::fromValue(QDBusObjectPath(FSession)), ShortcutList(Bound), QString()}, {},
+            [this](uint Code, const QVariantMap& R) {
+                FBusy = false;
+                if (Code == ResponseSuccess)
+                    TakeTriggers(R.value(QStringLiteral("shortcuts")));
+                ScheduleSync();
+            });
+    return true;
+}
+
+void TPortalHotKeyBackend::TakeTriggers(const QVariant& Shortcuts) {
+    const QList<TPortalShortcut> List = ShortcutsOf(Shortcuts);
+    bool Changed = false;
+    for (const int Id : FWanted.keys())
+        for (const TPortalShortcut& Shortcut : List)
+            if (Shortcut.Id == FNames(Id).Id) {
+                const QString Trigger =
+                    Shortcut.Properties.value(QStringLiteral("trigger_description")).toString();
+                Changed |= FTriggers.value(Id) != Trigger;
+                FTriggers.insert(Id, Trigger);
+            }
+    if (Changed)
+        Q_EMIT DesktopTriggerChanged();
+}
+
+void TPortalHotKeyBackend::TakeShortcuts(const TBindings& Asked, const QVariant& Shortcuts) {
+    const QStringList Granted = ShortcutIds(Shortcuts);
+    TakeTriggers(Shortcuts);
     TBindings Refused;
     for (auto It = Asked.cbegin(); It != Asked.cend(); ++It)
         if (Granted.contains(FNames(It.key()).Id))
@@ -317,10 +391,18 @@ void TPortalHotKeyBackend::CloseSession() {
         return;
     FBus.disconnect(PortalService, FSession, SessionInterface, QStringLiteral("Closed"), this,
                     SLOT(SessionClosed()));
-    FBus.send(QDBusMessage::createMethodCall(PortalService, FSession, SessionInterface,
-                                             QStringLiteral("Close")));
+    const QDBusMessage Close = QDBusMessage::createMethodCall(
+        PortalService, FSession, SessionInterface, QStringLiteral("Close"));
     FSession.clear();
     FBound.clear();
+    FClosing = true;
+    auto* Watcher = new QDBusPendingCallWatcher(FBus.asyncCall(Close), this);
+    connect(Watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* Done) {
+                Done->deleteLater();
+                FClosing = false;
+                ScheduleSync();
+            });
 }
 
 void TPortalHotKeyBackend::SessionClosed() {
