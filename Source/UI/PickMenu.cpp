@@ -50,8 +50,12 @@ void TPickMenu::showEvent(QShowEvent* Event) {
 }
 
 void TPickMenu::ShowSelected() {
-    if (FSelected && isVisible())
-        setActiveAction(FSelected);
+    if (!FSelected || !isVisible())
+        return;
+    // Making the item active scrolls it into view; it is not left active, so that the arrow keys
+    // start from the first page shown, as in any menu, and its mark shows it.
+    setActiveAction(FSelected);
+    setActiveAction(nullptr);
 }
 
 void TPickMenu::keyPressEvent(QKeyEvent* Event) {

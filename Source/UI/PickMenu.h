@@ -6,7 +6,7 @@
 
 // The menu of all pages. However many there are, it is one column that scrolls (a menu too
 // tall for the screen would otherwise spread into columns and leave pages out), it opens with
-// the selected page in view and active, and typing the beginning of a title goes to the next
+// the selected page in view, and typing the beginning of a title goes to the next
 // page whose title begins with it (letters or Chinese characters, case ignored; the same letter
 // again goes on to the next such page).
 class TPickMenu : public QMenu {
@@ -20,7 +20,7 @@ public:
     void Clear();
     // Appends an item showing Caption for the page titled Title.
     QAction* AddPage(const QString& Caption, const QString& Title);
-    // The item made active and scrolled into view when the menu opens.
+    // The item scrolled into view when the menu opens.
     void SetSelectedItem(QAction* Item) { FSelected = Item; }
 
 protected:

@@ -46,8 +46,8 @@ pick ZEBRA type --delay 50 zeb
 page_got p200.txt ZEBRA || fail "typing zeb did not go to \"zebra notes\""
 pick CHINESE type --delay 50 中文
 page_got p250.txt CHINESE || fail "typing 中文 did not go to \"中文标题\""
-# Opened from the page chosen last, one step down is its neighbour.
-pick NEXT key Down
-page_got p251.txt NEXT || fail "the menu did not open at the selected page"
+# Home goes back to the first page.
+pick FIRST key Home
+page_got p001.txt FIRST || fail "Home in the pick menu did not reach the first page"
 [ -n "${E2E_SHOTS:-}" ] && { xdotool key alt+d; sleep 0.6; import -window root -display "$DISPLAY" "$E2E_SHOTS/pick-menu.png"; xdotool key Escape; }
 pass "pick menu with 300 pages"

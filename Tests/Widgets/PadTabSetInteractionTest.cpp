@@ -288,7 +288,7 @@ void TPadTabSetInteractionTest::PickMenuListsAllPages() {
 }
 
 // Far more pages than the screen is high: one column that scrolls, opened with the selected
-// page active and in view; typing the beginning of a title (letters, Chinese) goes to that page,
+// page in view; typing the beginning of a title (letters, Chinese) goes to that page,
 // End to the last one.
 void TPadTabSetInteractionTest::PickMenuOfManyPagesScrollsAndFindsTypedTitles() {
     TShownStrip S({});
@@ -305,18 +305,21 @@ void TPadTabSetInteractionTest::PickMenuOfManyPagesScrollsAndFindsTypedTitles() 
         });
         S.PopupPickMenu();
     };
-    qsizetype Active = -1;
+    qsizetype Marked = -1;
     bool InView = false;
     QSet<int> Columns;
     Open([&](QMenu* Menu) {
-        Active = Menu->actions().indexOf(Menu->activeAction());
-        InView = Menu->rect().contains(Menu->actionGeometry(Menu->activeAction()));
+        const QList<QAction*> Items = Menu->actions();
+        const auto Checked = std::find_if(Items.cbegin(), Items.cend(),
+                                          [](const QAction* Item) { return Item->isChecked(); });
+        Marked = Checked - Items.cbegin();
+        InView = Checked != Items.cend() && Menu->rect().contains(Menu->actionGeometry(*Checked));
         for (QAction* Item : Menu->actions())
             Columns.insert(Menu->actionGeometry(Item).left());
         QTest::keyClicks(Menu, QStringLiteral("zeb"));
         QTest::keyClick(Menu, Qt::Key_Return);
     });
-    QCOMPARE(Active, 150);
+    QCOMPARE(Marked, 150);
     QVERIFY(InView);
     QCOMPARE(Columns.size(), 1);
     QCOMPARE(S.TabIndex(), 200);
