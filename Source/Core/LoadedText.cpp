@@ -97,9 +97,12 @@ bool IsKana(QChar C) {
     return C.unicode() >= 0x3040 && C.unicode() <= 0x30FF;
 }
 
-// A text that decodes into the private use area took the code page's slots for characters of a
-// user's own: no file from elsewhere holds those.
+// Text decoded strictly (null when the bytes are not valid in the code page). One that decodes
+// into the private use area took the code page's slots for characters of a user's own: no file
+// from elsewhere holds those.
 bool IsPlausible(const QString& Text, bool NeedsKana) {
+    if (Text.isNull())
+        return false; // not valid in the code page at all
     bool Kana = false;
     for (const QChar C : Text) {
         if (C.category() == QChar::Other_PrivateUse)
@@ -117,11 +120,9 @@ QByteArray LikelyEncoding(QByteArrayView Bytes) {
     const TBytePairs Pairs = PairUp(Bytes);
     if (Pairs.AllGb2312 && IsPlausible(DecodeStrictly(Bytes, "GB18030"), false))
         return "GB18030";
-    const QString Japanese = DecodeStrictly(Bytes, "Shift_JIS");
-    if (!Japanese.isNull() && IsPlausible(Japanese, true))
+    if (IsPlausible(DecodeStrictly(Bytes, "Shift_JIS"), true))
         return "Shift_JIS";
-    const QString Chinese = DecodeStrictly(Bytes, "Big5");
-    if (Pairs.HighTrails * 2 > Pairs.Pairs && !Chinese.isNull() && IsPlausible(Chinese, false))
+    if (Pairs.HighTrails * 2 > Pairs.Pairs && IsPlausible(DecodeStrictly(Bytes, "Big5"), false))
         return "Big5";
     return "windows-1252";
 }
