@@ -1,5 +1,6 @@
 #include "FindAllFrm.h"
 
+#include "FollowOwner.h"
 #include "MainFrmPages.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
@@ -131,14 +133,57 @@ TFindAllDialog::TFindAllDialog(QWidget* Owner, TPagesFunc Pages)
     connect(ResultList, &QTreeWidget::itemDoubleClicked, this, &TFindAllDialog::GoToRow);
     FindEdit->installEventFilter(this);
     ResultList->installEventFilter(this);
+    FFollowOwner = new TFollowOwner(this);
 }
 
 void TFindAllDialog::Execute() {
+    FFollowOwner->Forget();
+    const QWidget* Owner = parentWidget();
+    // Where the user put it stays, as long as it leaves the note window free.
+    if (Owner && !isVisible() && (!FPlaced || frameGeometry().intersects(Owner->frameGeometry())))
+        PlaceBesideOwner();
     show();
     raise();
     activateWindow();
     FindEdit->setFocus();
     FindEdit->selectAll();
+}
+
+// Beside the note window where the screen has room for it (right, then left), else below or
+// above it: the list and the page a match is shown in are seen together. Where nothing fits,
+// below the window as far as the screen allows. The window manager lets the user move it on.
+void TFindAllDialog::PlaceBesideOwner() {
+    const QWidget* Owner = parentWidget();
+    const QRect Window = Owner->frameGeometry();
+    const QRect Screen = Owner->screen()->availableGeometry();
+    // The dialog's frame is not known before it was first shown: the owner's is like it.
+    const QWidget* Framed = isVisible() || FPlaced ? static_cast<const QWidget*>(this) : Owner;
+    const QRect Inner = Framed->geometry(), Outer = Framed->frameGeometry();
+    const QSize Size =
+        size().grownBy(QMargins(Inner.left() - Outer.left(), Inner.top() - Outer.top(),
+                                Outer.right() - Inner.right(), Outer.bottom() - Inner.bottom()));
+    const auto OnScreen = [&](QPoint TopLeft) {
+        const QRect Rect(TopLeft, Size);
+        return Rect.translated(
+            qBound(Screen.left() - Rect.left(), 0, qMax(0, Screen.right() - Rect.right())),
+            qBound(Screen.top() - Rect.top(), 0, qMax(0, Screen.bottom() - Rect.bottom())));
+    };
+    const QPoint Candidates[] = {
+        {Window.right() + 1, Window.top()},
+        {Window.left() - Size.width(), Window.top()},
+        {Window.left(), Window.bottom() + 1},
+        {Window.left(), Window.top() - Size.height()},
+    };
+    QRect Place = OnScreen(Candidates[2]);
+    for (const QPoint& TopLeft : Candidates) {
+        const QRect Rect = OnScreen(TopLeft);
+        if (Screen.contains(Rect) && !Rect.intersects(Window)) {
+            Place = Rect;
+            break;
+        }
+    }
+    move(Place.topLeft());
+    FPlaced = true;
 }
 
 void TFindAllDialog::Refresh() {
@@ -248,10 +293,10 @@ void ExecuteFindAll(QWidget* Window, TMainPages* Pages) {
             return Texts;
         });
         QObject::connect(Dialog, &TFindAllDialog::OnGoTo, Window,
-                         [Window, Pages](int Page, int Pos, int) {
+                         [Window, Pages](int Page, int Pos, int Length) {
                              Window->raise();
                              Window->activateWindow();
-                             Pages->SelectPageAt(Page, Pos);
+                             Pages->SelectPageAt(Page, Pos, Length);
                          });
     }
     Dialog->Execute();

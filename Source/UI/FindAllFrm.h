@@ -11,6 +11,7 @@ class QLineEdit;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFollowOwner;
 class TMainPages;
 
 // Find in all pages: a modeless dialog whose list shows every match of the search text in every
@@ -20,6 +21,7 @@ class TMainPages;
 //
 // The texts are taken whenever the dialog becomes the active window: while it is, nobody can
 // edit a page, so every keystroke searches the same texts without asking the editors again.
+// It opens beside the note window, and goes and comes back with it.
 class TFindAllDialog : public TBaseForm {
     Q_OBJECT
 public:
@@ -62,6 +64,7 @@ private:
     void FillRows();
     QTreeWidgetItem* NewRow(const TPageMatch& Match) const;
     void GoToRow(QTreeWidgetItem* Item);
+    void PlaceBesideOwner();
 
     TPagesFunc FPages;
     TFindInPagesSession FSession;
@@ -69,8 +72,10 @@ private:
     // The length of the text the rows were found for.
     int FFoundLength = 0;
     QTimer* FTypingTimer = nullptr;
+    TFollowOwner* FFollowOwner = nullptr;
+    bool FPlaced = false;
 };
 
 // Opens the note window's find-in-all-pages dialog (made at the first use): a chosen match
-// selects its page in Pages, with the caret on the match and the keyboard in the editor.
+// selects its page in Pages, with the match selected and the keyboard in the editor.
 void ExecuteFindAll(QWidget* Window, TMainPages* Pages);

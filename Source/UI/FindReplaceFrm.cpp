@@ -1,7 +1,8 @@
 #include "FindReplaceFrm.h"
 
+#include "FollowOwner.h"
+
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,8 +47,7 @@ TSearchDialog::TSearchDialog(QWidget* Owner, const QString& Caption) : TBaseForm
     connect(FindNextButton, &QPushButton::clicked, this, &TSearchDialog::OnFind);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(FindEdit, &QLineEdit::textChanged, this, &TSearchDialog::UpdateButtons);
-    if (Owner)
-        Owner->installEventFilter(this);
+    FFollowOwner = new TFollowOwner(this);
 }
 
 QLineEdit* TSearchDialog::AddField(const QString& Caption) {
@@ -80,35 +80,6 @@ void TSearchDialog::OrderTabs(const QList<QWidget*>& ExtraOptions) {
         setTabOrder(Order[I - 1], Order[I]);
 }
 
-// The owner window hides (the tray, the hot key, minimising) and shows again, and may even be
-// created anew (a change of its stay-on-top band): the dialog follows it, so it is shown again
-// above the window it belongs to.
-bool TSearchDialog::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == parentWidget()) {
-        if (Event->type() == QEvent::Hide && isVisible()) {
-            FHiddenWithOwner = true;
-            FPlaceWithOwner = pos();
-            hide();
-        } else if (Event->type() == QEvent::Show && FHiddenWithOwner) {
-            FHiddenWithOwner = false;
-            // Once the owner is on screen and has taken the keyboard, which stays there.
-            QMetaObject::invokeMethod(this, &TSearchDialog::OwnerShown, Qt::QueuedConnection);
-        }
-    }
-    return TBaseForm::eventFilter(Watched, Event);
-}
-
-void TSearchDialog::OwnerShown() {
-    if (!parentWidget() || !parentWidget()->isVisible())
-        return;
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    // Where it was: shown anew, the window manager's frame would push it down by its height.
-    move(FPlaceWithOwner);
-    show();
-    raise();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
-}
-
 void TSearchDialog::UpdateButtons() {
     for (QPushButton* Button : FSearchButtons)
         Button->setEnabled(!FindText().isEmpty());
@@ -127,7 +98,7 @@ bool TSearchDialog::WholeWord() const {
 }
 
 void TSearchDialog::Execute() {
-    FHiddenWithOwner = false;
+    FFollowOwner->Forget();
     show();
     raise();
     activateWindow();

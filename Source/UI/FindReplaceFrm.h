@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
+class TFollowOwner;
 
 // What the find and replace dialogs share: the search text, match case, whole word, the find
 // next and cancel buttons. Both are modeless and only hidden when closed, so that they keep
@@ -46,20 +47,15 @@ protected:
     // buttons; each dialog calls it once its controls are all there.
     void OrderTabs(const QList<QWidget*>& ExtraOptions = {});
 
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
     void UpdateButtons();
-    void OwnerShown();
 
     QGridLayout* FFields = nullptr;
     QHBoxLayout* FOptions = nullptr;
     QVBoxLayout* FButtons = nullptr;
     QList<QPushButton*> FSearchButtons;
     QList<QLineEdit*> FFieldEdits;
-    // Hidden because the owner window was: shown again when it comes back.
-    bool FHiddenWithOwner = false;
-    QPoint FPlaceWithOwner;
+    TFollowOwner* FFollowOwner = nullptr;
 };
 
 // The find dialog: search text, direction (down at first), match case, whole word, find next.

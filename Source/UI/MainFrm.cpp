@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -259,7 +260,14 @@ void TMainForm::ExitActionExecute() {
 }
 
 void TMainForm::ReadmeActionExecute() {
-    ShellRun(GetAppPath() + QStringLiteral("Readme.txt"), QString(), QString(), SW_SHOW);
+    const QString FileName = GetAppPath() + QStringLiteral("Readme.txt");
+    ShellOpenDocument(FileName, this, [this, FileName] {
+        const QString Text =
+            QFileInfo::exists(FileName)
+                ? QStringLiteral("无法打开软件说明“%1”：没有可以打开文本文件的程序。")
+                : QStringLiteral("找不到软件说明“%1”。");
+        MsgBox(this, Text.arg(FileName), mtError, {mbOK});
+    });
 }
 
 void TMainForm::SaveTimerTimer() {

@@ -11,6 +11,7 @@
 #include "ExprParser.h"
 #include "FindReplaceFrm.h"
 #include "FontFrm.h"
+#include "LoadedText.h"
 #include "MainFrmPages.h"
 #include "MsgBox.h"
 #include "PadMemo.h"
@@ -389,15 +390,18 @@ void TMainForm::LoadFromFileActionExecute() {
         LoadFileAsNewPage(FileName);
 }
 
-// The page is created and stored before the file is read: when reading fails it stays, empty.
+// The file is read before the page is made, so that one that cannot be read (no regular file,
+// too large, not readable) leaves no empty page behind. The page is named after the file.
 void TMainForm::LoadFileAsNewPage(const QString& FileName) {
-    FPages->NewPageActionExecute();
+    const QString Text = ReadLoadedTextFile(FileName);
+    const QFileInfo Info(FileName);
+    const QString Title =
+        Info.completeBaseName().isEmpty() ? Info.fileName() : Info.completeBaseName();
+    FPages->CreatePage(Title, QString());
     TPadMemo* Memo = ActiveMemo();
     if (!Memo)
         return;
-    // The store's reader refuses what is no regular file (a pipe or a device would hang the
-    // window).
-    Memo->SetText(DecodeTextFile(ReadFileBytes(FileName)));
+    Memo->SetText(Text);
     Memo->SetModified(true);
 }
 

@@ -170,12 +170,14 @@ void TMainPages::SelectPage(int Index) {
         FTabSet->SetTabIndex(Index); // raises OnClick
 }
 
-void TMainPages::SelectPageAt(int Index, int CaretPos) {
+void TMainPages::SelectPageAt(int Index, int CaretPos, int SelLength) {
     if (Index < 0 || Index >= PageCount())
         return;
     SelectPage(Index);
     TPadMemo* Memo = PageMemo(Index);
-    Memo->SetSelStart(qBound(0, CaretPos, Memo->TextLength()));
+    const int Start = qBound(0, CaretPos, Memo->TextLength());
+    Memo->SetSelStart(Start);
+    Memo->SetSelLength(qBound(0, SelLength, Memo->TextLength() - Start));
     Memo->ensureCursorVisible();
     FocusActiveMemo();
 }

@@ -67,8 +67,9 @@ public:
 
     // Selects page Index (ignored outside the pages) and gives its editor the keyboard.
     void SelectPage(int Index);
-    // The same, with the caret at CaretPos of the page's text (CR LF positions, clamped to it).
-    void SelectPageAt(int Index, int CaretPos);
+    // The same, with the caret at CaretPos of the page's text (CR LF positions, clamped to it)
+    // and SelLength units from there selected, as a found text is.
+    void SelectPageAt(int Index, int CaretPos, int SelLength = 0);
     // Title and text of page Index, whether its editor has been built or not.
     QString PageTitle(int Index) const;
     QString PageText(int Index);

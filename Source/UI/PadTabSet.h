@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PickMenu.h"
+
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -260,7 +262,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    QMenu* FPickMenu;
+    TPickMenu* FPickMenu;
 };
 
 // Right-end buttons: one step toward the first or the last tab per press.

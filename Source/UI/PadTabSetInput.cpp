@@ -202,25 +202,26 @@ void TSkinButton::mouseMoveEvent(QMouseEvent* Event) {
 }
 
 TPickButton::TPickButton(TCustomPadTabSet* TabSet)
-    : TSkinButton(TabSet), FPickMenu(new QMenu(this)) {
+    : TSkinButton(TabSet), FPickMenu(new TPickMenu(this)) {
     setToolTip(QStringLiteral("标签列表"));
 }
 
 void TPickButton::PopupPickMenu() {
-    FPickMenu->clear();
+    FPickMenu->Clear();
     FPickMenu->setFont(FTabSet->font());
     const TTabList& Tabs = FTabSet->Tabs();
     const TTextWidthFunc Width = FTabSet->WidthFunc();
     for (int I = 0; I < Tabs.Count(); ++I) {
         QString Caption = TruncateText(Tabs[I], Width, PickMenuCaptionWidth, Ellipsis);
         // An ampersand is text here, not a keyboard accelerator.
-        QAction* Item = FPickMenu->addAction(Caption.replace('&', QStringLiteral("&&")));
+        QAction* Item = FPickMenu->AddPage(Caption.replace('&', QStringLiteral("&&")), Tabs[I]);
         Item->setData(I);
         // Only the selected page carries a mark: a checkable item that is not checked would
         // show an empty box in front of every other page.
         if (I == FTabSet->TabIndex()) {
             Item->setCheckable(true);
             Item->setChecked(true);
+            FPickMenu->SetSelectedItem(Item);
         }
     }
     const QAction* Chosen = FPickMenu->exec(mapToGlobal(QPoint(0, height())));

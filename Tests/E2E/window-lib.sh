@@ -28,8 +28,14 @@ nw_shown_and_active() { nw_shown && nw_active; }
 # The note window's outer bounds, "Left Top Right Bottom" (Right and Bottom exclusive): the
 # client area where the server has it, grown by the frame the window manager reports.
 nw_bounds() {
-    local w info x y width height l r t b
+    local w
     w=$(nw_window) || return 1
+    nw_bounds_of "$w"
+}
+
+# The same for the window with the id given.
+nw_bounds_of() {
+    local w=$1 info x y width height l r t b
     info=$(xwininfo -id "$w")
     x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
     y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")

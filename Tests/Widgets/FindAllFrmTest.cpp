@@ -190,8 +190,9 @@ void TFindAllFrmTest::WindowGoesToTheMatchInAnyPage() {
     QCOMPARE(Window.TabSet()->TabIndex(), 2);
     TPadMemo* Memo = Window.ActiveMemo();
     QTRY_COMPARE(QApplication::focusWidget(), Memo);
+    // The match is selected, as a find selects it.
     QCOMPARE(Memo->SelStart(), 15);
-    QCOMPARE(Memo->SelLength(), 0);
+    QCOMPARE(Memo->SelLength(), 6);
 }
 
 QTEST_MAIN(TFindAllFrmTest)

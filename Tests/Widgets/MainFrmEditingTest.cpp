@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <memory>
@@ -345,8 +346,9 @@ private Q_SLOTS:
                           "\x00\x63\x00\x0A",
                           20)
             << Text;
-        QTest::newRow("no mark: the locale's encoding")
-            << QStringLiteral("中文 a\r\nb\nc\n").toUtf8() << Text;
+        QTest::newRow("no mark: UTF-8") << QStringLiteral("中文 a\r\nb\nc\n").toUtf8() << Text;
+        QStringEncoder Gbk("GBK");
+        QTest::newRow("no mark: GBK") << QByteArray(Gbk.encode(u"中文 a\r\nb\nc\n")) << Text;
     }
     void LoadedFilesBecomeNewPagesStoredAtTheNextSave() {
         QFETCH(QByteArray, Bytes);
@@ -358,14 +360,15 @@ private Q_SLOTS:
 
         QCOMPARE(Window().PageCount(), 2);
         QCOMPARE(Window().TabSet()->TabIndex(), 1);
-        QCOMPARE(Window().TabSet()->Tabs()[1], QStringLiteral("新建页"));
+        // Named after the file.
+        QCOMPARE(Window().TabSet()->Tabs()[1], QStringLiteral("in"));
         QCOMPARE(Memo().Text(), Text);
         QVERIFY(Memo().Modified());
         Window().SaveModifiedPages();
         TPageItems Pages;
         DataMgr->GetPageList(Pages);
         QCOMPARE(Pages.size(), 2);
-        QCOMPARE(Pages[1].PageTitle, QStringLiteral("新建页"));
+        QCOMPARE(Pages[1].PageTitle, QStringLiteral("in"));
         QCOMPARE(Pages[1].PageText, Text);
     }
 
@@ -432,18 +435,20 @@ private Q_SLOTS:
 
         bool Reported = false;
         WhenModalOpen<QMessageBox>([&](QMessageBox* Box) {
-            Reported = Box->text().contains(Unreadable);
+            Reported = Box->text().contains(
+                QStringLiteral("无法打开文件“%1”：它不是普通文件").arg(Unreadable));
             Box->accept();
         });
-        QTRY_COMPARE(Window().PageCount(), 3);
         QTRY_VERIFY(Reported);
-        QCOMPARE(Window().TabSet()->TabIndex(), 2);
+        // The file that cannot be read leaves no page behind, and the later ones are not opened.
+        QCOMPARE(Window().PageCount(), 2);
+        QCOMPARE(Window().TabSet()->TabIndex(), 1);
+        QCOMPARE(Window().TabSet()->Tabs()[1], QStringLiteral("one"));
         QCOMPARE(Window().PageMemo(1)->Text(), QStringLiteral("one"));
-        QCOMPARE(Window().PageMemo(2)->Text(), QString());
         QVERIFY(Window().PageMemo(1)->Modified());
         TPageItems Pages;
         DataMgr->GetPageList(Pages);
-        QCOMPARE(Pages.size(), 3); // the empty page of the failed file stays
+        QCOMPARE(Pages.size(), 2);
     }
 
     void InsertCommandsInsertTheResultOrTheTextItself() {

@@ -3,6 +3,7 @@
 
 #include "PadTabSetTestStrip.h"
 
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QtTest>
 
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void WheelStepsOnePerNotch();
     void ScrollButtonsStepOncePerPress();
     void PickMenuListsAllPages();
+    void PickMenuOfManyPagesScrollsAndFindsTypedTitles();
     void PickButtonOpensMenuOnReleaseInside();
 };
 
@@ -283,6 +285,58 @@ void TPadTabSetInteractionTest::PickMenuListsAllPages() {
     QVERIFY(Cancelled.Opened);
     QCOMPARE(S.TabIndex(), 0);
     QCOMPARE(S.TakeLog(), QStringList());
+}
+
+// Far more pages than the screen is high: one column that scrolls, opened with the selected
+// page in view; typing the beginning of a title (letters, Chinese) goes to that page,
+// End to the last one.
+void TPadTabSetInteractionTest::PickMenuOfManyPagesScrollsAndFindsTypedTitles() {
+    TShownStrip S({});
+    for (int I = 0; I < 300; ++I)
+        S.Tabs().Add(I == 200   ? QStringLiteral("Zebra")
+                     : I == 250 ? QStringLiteral("中文标题")
+                                : QStringLiteral("Page %1").arg(I + 1));
+    S.SetTabIndex(150);
+    const auto Open = [&S](const std::function<void(QMenu*)>& Keys) {
+        // Once the menu has scrolled to the selected page.
+        QTimer::singleShot(100, [Keys] {
+            if (auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                Keys(Menu);
+        });
+        S.PopupPickMenu();
+    };
+    qsizetype Marked = -1;
+    bool InView = false;
+    QSet<int> Columns;
+    Open([&](QMenu* Menu) {
+        const QList<QAction*> Items = Menu->actions();
+        const auto Checked = std::find_if(Items.cbegin(), Items.cend(),
+                                          [](const QAction* Item) { return Item->isChecked(); });
+        Marked = Checked - Items.cbegin();
+        InView = Checked != Items.cend() && Menu->rect().contains(Menu->actionGeometry(*Checked));
+        for (QAction* Item : Menu->actions())
+            Columns.insert(Menu->actionGeometry(Item).left());
+        QTest::keyClicks(Menu, QStringLiteral("zeb"));
+        QTest::keyClick(Menu, Qt::Key_Return);
+    });
+    QCOMPARE(Marked, 150);
+    QVERIFY(InView);
+    QCOMPARE(Columns.size(), 1);
+    QCOMPARE(S.TabIndex(), 200);
+
+    Open([](QMenu* Menu) {
+        // As an input method hands Chinese over.
+        QInputMethodEvent Commit;
+        Commit.setCommitString(QStringLiteral("中文"));
+        QApplication::sendEvent(Menu, &Commit);
+        QTest::keyClick(Menu, Qt::Key_Return);
+    });
+    QCOMPARE(S.TabIndex(), 250);
+    Open([](QMenu* Menu) {
+        QTest::keyClick(Menu, Qt::Key_End);
+        QTest::keyClick(Menu, Qt::Key_Return);
+    });
+    QCOMPARE(S.TabIndex(), 299);
 }
 
 void TPadTabSetInteractionTest::PickButtonOpensMenuOnReleaseInside() {

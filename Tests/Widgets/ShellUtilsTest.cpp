@@ -2,7 +2,9 @@
 #include "ShellUtils.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,6 +15,7 @@ public Q_SLOTS:
 
 private Q_SLOTS:
     void ProgramsGetTheirParametersAndFolder();
+    void DocumentsNoProgramOpensAreReported();
 
 private:
     QList<QUrl> FOpened;
@@ -42,6 +45,50 @@ void TShellUtilsTest::ProgramsGetTheirParametersAndFolder() {
     QVERIFY(ShellRun(Script));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(FOpened, QList<QUrl>{QUrl::fromLocalFile(Script)});
+}
+
+// The desktop's opener is heard out: when it finds no program for the file (it ends with an
+// error), or there is no opener at all, the caller is told; when it opens the file, not.
+void TShellUtilsTest::DocumentsNoProgramOpensAreReported() {
+    QTemporaryDir Dir;
+    const QString Doc = Dir.filePath(QStringLiteral("Readme.txt"));
+    QFile File(Doc);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.close();
+    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("bin")));
+    const QString Opener = Dir.filePath(QStringLiteral("bin/xdg-open"));
+    const QString Opened = Dir.filePath(QStringLiteral("opened"));
+    const QByteArray OldPath = qgetenv("PATH");
+    const auto RestorePath = qScopeGuard([&] { qputenv("PATH", OldPath); });
+    qputenv("PATH", QFile::encodeName(Dir.filePath(QStringLiteral("bin"))));
+
+    const auto Reported = [&](const QByteArray& Script) {
+        QFile::remove(Opened);
+        QFile::remove(Opener);
+        if (!Script.isEmpty()) {
+            QFile Program(Opener);
+            if (!Program.open(QIODevice::WriteOnly))
+                return false;
+            Program.write("#!/bin/sh\necho \"$1\" > " + QFile::encodeName(Opened) + "\n" + Script +
+                          "\n");
+            Program.close();
+            Program.setPermissions(Program.permissions() | QFile::ExeOwner);
+        }
+        bool Told = false;
+        QObject Context;
+        ShellOpenDocument(Doc, &Context, [&] { Told = true; });
+        // Until the opener has run, then long enough for its end to be heard.
+        for (int Wait = 0; Wait < 50 && !Told && !QFile::exists(Opened); ++Wait)
+            QTest::qWait(100);
+        QTest::qWait(300);
+        return Told;
+    };
+    QVERIFY(Reported("exit 3"));
+    QVERIFY(!Reported("exit 0"));
+    QFile Args(Opened);
+    QVERIFY(Args.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(Args.readAll()).trimmed(), Doc);
+    QVERIFY(Reported(QByteArray()));
 }
 
 QTEST_MAIN(TShellUtilsTest)

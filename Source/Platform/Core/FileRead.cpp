@@ -14,12 +14,19 @@
 
 namespace {
 
-[[noreturn]] void RaiseReadError(const char* What, const QString& FileName, const QString& Why) {
-    throw EFileError(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(What), FileName, Why));
+using TReason = EFileReadError::TReason;
+
+[[noreturn]] void RaiseReadError(const char* What, const QString& FileName, const QString& Why,
+                                 TReason Reason, int ErrorCode = 0) {
+    throw EFileReadError(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(What), FileName, Why),
+                         Reason, ErrorCode);
 }
 
-[[noreturn]] void RaiseErrno(const char* What, const QString& FileName) {
-    RaiseReadError(What, FileName, QString::fromLocal8Bit(std::strerror(errno)));
+// The failed call's errno, for CannotOpen or CannotRead.
+[[noreturn]] void RaiseErrno(TReason Reason, const QString& FileName) {
+    const int Code = errno;
+    RaiseReadError(Reason == TReason::CannotRead ? "Cannot read file" : "Cannot open file",
+                   FileName, QString::fromLocal8Bit(std::strerror(Code)), Reason, Code);
 }
 
 // An open file that closes itself.
@@ -34,7 +41,7 @@ public:
                        O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
                            (Links == TLinks::Refuse ? O_NOFOLLOW : 0))) {
         if (FFd < 0)
-            RaiseErrno("Cannot open file", FileName);
+            RaiseErrno(TReason::CannotOpen, FileName);
     }
     ~TReadFd() { ::close(FFd); }
     TReadFd(const TReadFd&) = delete;
@@ -56,7 +63,7 @@ qint64 ReadInto(int Fd, char* Buffer, qint64 Capacity, qint64 Done, qint64 Expec
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0)
-            RaiseErrno("Cannot read file", FileName);
+            RaiseErrno(TReason::CannotRead, FileName);
         if (Got == 0)
             break;
         Done += Got;
@@ -98,7 +105,7 @@ TFileHead HeadOfInfo(const struct stat& Info) {
 TFileHead HeadOfOpened(int Fd, const QString& FileName) {
     struct stat Info;
     if (::fstat(Fd, &Info) != 0)
-        RaiseErrno("Cannot open file", FileName);
+        RaiseErrno(TReason::CannotOpen, FileName);
     return HeadOfInfo(Info);
 }
 
@@ -179,17 +186,20 @@ QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize, TLinks Links
     const TReadFd File(FileName, Links);
     struct stat Info;
     if (::fstat(File.Fd(), &Info) != 0)
-        RaiseErrno("Cannot open file", FileName);
+        RaiseErrno(TReason::CannotOpen, FileName);
     if (!S_ISREG(Info.st_mode))
-        RaiseReadError("Cannot open file", FileName, QStringLiteral("It is not a regular file."));
+        RaiseReadError("Cannot open file", FileName, QStringLiteral("It is not a regular file."),
+                       TReason::NotRegular);
     if (Info.st_size > MaxSize)
         RaiseReadError("Cannot open file", FileName,
-                       QStringLiteral("It is larger than %1 MB.").arg(MaxSize / (1024 * 1024)));
+                       QStringLiteral("It is larger than %1 MB.").arg(MaxSize / (1024 * 1024)),
+                       TReason::TooLarge);
     // One byte more than allowed tells a file that grew since fstat.
     QByteArray Bytes = ReadUpTo(File.Fd(), MaxSize + 1, Info.st_size, FileName);
     if (Bytes.size() > MaxSize)
         RaiseReadError("Cannot read file", FileName,
-                       QStringLiteral("It is larger than %1 MB.").arg(MaxSize / (1024 * 1024)));
+                       QStringLiteral("It is larger than %1 MB.").arg(MaxSize / (1024 * 1024)),
+                       TReason::TooLarge);
     return Bytes;
 }
 

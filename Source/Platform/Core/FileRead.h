@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppExceptions.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,6 +11,22 @@
 // symbolic link to a pipe (whose open would wait for a writer) or to a device that never ends.
 // Files are opened without waiting and judged on what was opened, so a file swapped for another
 // kind between a check and the read is caught too.
+
+// Why a file could not be read, for a caller that words the message its own way; Message()
+// says it all already.
+class EFileReadError : public EFileError {
+public:
+    enum TReason { CannotOpen, CannotRead, NotRegular, TooLarge };
+    EFileReadError(QString Msg, TReason Reason, int ErrorCode)
+        : EFileError(std::move(Msg)), FReason(Reason), FErrorCode(ErrorCode) {}
+    TReason Reason() const { return FReason; }
+    // The errno of a failed call, 0 for NotRegular and TooLarge.
+    int ErrorCode() const { return FErrorCode; }
+
+private:
+    TReason FReason;
+    int FErrorCode;
+};
 
 // The largest text file the program reads into memory.
 inline constexpr qint64 MaxTextFileSize = qint64(256) * 1024 * 1024;
@@ -62,8 +80,8 @@ private:
 // only this program writes, always replacing it whole, is never a link).
 enum class TLinks { Follow, Refuse };
 
-// The whole of a regular file of at most MaxSize bytes. Throws EFileError, naming the file and
-// the reason, for anything else: missing, unreadable, not a regular file, too large, a link
+// The whole of a regular file of at most MaxSize bytes. Throws EFileReadError, naming the file
+// and the reason, for anything else: missing, unreadable, not a regular file, too large, a link
 // where links are refused.
 QByteArray ReadRegularFile(const QString& FileName, qint64 MaxSize = MaxTextFileSize,
                            TLinks Links = TLinks::Follow);

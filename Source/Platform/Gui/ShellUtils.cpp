@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -29,6 +31,34 @@ bool ShellRun(const QString& FileName, const QString& Params, const QString& Dir
         return QProcess::startDetached(Program.absoluteFilePath(), QProcess::splitCommand(Params),
                                        Directory);
     return OpenUrl(Url);
+}
+
+void ShellOpenDocument(const QString& FileName, QObject* Context,
+                       const std::function<void()>& NotOpened) {
+    const QString Opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (Opener.isEmpty() || !QFileInfo(FileName).isFile()) {
+        if (!ShellRun(FileName))
+            QTimer::singleShot(0, Context, NotOpened);
+        return;
+    }
+    // The opener, which Qt would start and forget, is asked here so that its answer is heard:
+    // it ends with an error when no program could open the file.
+    auto* Process = new QProcess(Context);
+    Process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(Process, &QProcess::finished, Context,
+                     [Process, NotOpened](int ExitCode, QProcess::ExitStatus Status) {
+                         Process->deleteLater();
+                         if (Status != QProcess::NormalExit || ExitCode != 0)
+                             NotOpened();
+                     });
+    QObject::connect(Process, &QProcess::errorOccurred, Context,
+                     [Process, NotOpened](QProcess::ProcessError Error) {
+                         if (Error != QProcess::FailedToStart)
+                             return;
+                         Process->deleteLater();
+                         NotOpened();
+                     });
+    Process->start(Opener, {QFileInfo(FileName).absoluteFilePath()});
 }
 
 bool ShellOpen(const QString& Target) {

@@ -3,6 +3,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // The desktop side of the shell helpers: opening files, addresses and mail through the desktop's
@@ -20,6 +23,12 @@ constexpr int SW_SHOW = 5;
 // nothing could start or open it.
 bool ShellRun(const QString& FileName, const QString& Params = {}, const QString& Directory = {},
               int ShowCmd = SW_SHOW);
+// Opens the file FileName with the desktop's default application for it. The desktop's opener
+// tells only when it is done whether a program took the file: NotOpened then runs on the main
+// thread, as long as Context lives, when none did (no program for the file's type, the file
+// missing, no opener at all).
+void ShellOpenDocument(const QString& FileName, QObject* Context,
+                       const std::function<void()>& NotOpened);
 // Opens Target (trimmed: a URL, a "www." address or a file) as ShellRun does.
 bool ShellOpen(const QString& Target);
 // Opens the mail program for Address (see MailToUrl).
