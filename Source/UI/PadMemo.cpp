@@ -7,6 +7,7 @@
 #include "MsgBox.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -302,7 +303,14 @@ bool TMemo::event(QEvent* Event) {
 
 void TMemo::insertFromMimeData(const QMimeData* Source) {
     EnsureDocument();
-    QPlainTextEdit::insertFromMimeData(Source);
+    // Only plain text is ever pasted here, and it goes in through a copy of its own: with no
+    // program owning the X clipboard, Qt 6.4's text control crashes on the clipboard's empty
+    // data object when it looks for formats.
+    if (!Source || !Source->hasText())
+        return;
+    QMimeData Text;
+    Text.setText(Source->text());
+    QPlainTextEdit::insertFromMimeData(&Text);
 }
 
 void TMemo::showEvent(QShowEvent* Event) {

@@ -1,5 +1,6 @@
 # Replace all keeps to whole words and one Ctrl+Z takes it back, in the page's file too; the
-# tab strip's menu acts on the tab that was right-clicked, not on the page selected before.
+# tab strip's menu acts on the tab that was right-clicked, not on the page selected before;
+# Ctrl+V with nothing on the clipboard changes nothing, and a copied text goes in once.
 source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/window-lib.sh"
 
@@ -20,6 +21,11 @@ nl_start
 wait_for 20 nw_shown || fail "no window"
 xdotool windowactivate --sync "$(nw_window)"
 sleep 0.4
+
+# No program owns the clipboard of this new X server.
+xdotool key ctrl+v
+sleep 0.5
+nl_exited "$NL_PID" && fail "Ctrl+V with an empty clipboard ended the program"
 
 xdotool key ctrl+h
 wait_for 10 active_is 替换 || fail "Ctrl+H did not open the replace dialog"
@@ -62,5 +68,10 @@ xdotool key Return
 wait_for 5 title_is "$NL_APP/Data/p2.txt" Renamed ||
     fail "the right-clicked tab's page is titled '$(title_of "$NL_APP/Data/p2.txt")'"
 title_is "$NL_APP/Data/p0.txt" "Page zero with a long title" || fail "the page selected before was renamed"
+
+xdotool key ctrl+a ctrl+c ctrl+End ctrl+v
+wait_for 5 text_is "$NL_APP/Data/p2.txt" "two|two" ||
+    fail "copy and paste in the page gave '$(text_of "$NL_APP/Data/p2.txt")'"
+text_is "$NL_APP/Data/p0.txt" "dog hotdog dog|dog condog" || fail "Ctrl+V changed the first page"
 nw_terminate
-pass "replace all with whole word and its undo; the tab menu acts on the tab pointed at"
+pass "replace all with whole word and its undo; the tab menu acts on the tab pointed at; paste"
