@@ -466,8 +466,13 @@ void TMainPresence::SysHotKeyHotKeys0HotKey() {
     if (QApplication::activeModalWidget())
         return;
     // A window that is shown but covered comes to the front instead of going away.
-    if (FWindow->isVisible() && !FWindow->isMinimized() && IsInForeground())
+    const bool Shown = FWindow->isVisible() && !FWindow->isMinimized();
+    if (Shown && IsInForeground())
         HideMainForm();
+    else if (Shown && QGuiApplication::platformName() == QLatin1String("wayland"))
+        // No program may take the keyboard on Wayland, and the window may not even know it has
+        // it (it can lose its activation when a dialog closes): mapped anew, it is focused.
+        ShowAnew();
     else
         ShowMainForm();
 }
