@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppUtils.h"
-#include "MainFrm.h"
-#include "ModuleObjects.h"
+#include "Core/AppUtils.h"
+#include "UI/MainWindow/MainFrm.h"
+#include "Core/ModuleObjects.h"
 
 #include <QTemporaryDir>
 #include <QTimer>

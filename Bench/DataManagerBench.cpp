@@ -3,8 +3,8 @@
 // page of one million characters, and the two operations that rewrite every page file.
 // Run from a Release build: DataManagerBench --benchmark_repetitions=5
 
-#include "AppUtils.h"
-#include "DataManager.h"
+#include "Core/AppUtils.h"
+#include "Core/Store/DataManager.h"
 
 #include <QCoreApplication>
 #include <QFile>

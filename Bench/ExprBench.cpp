@@ -1,7 +1,7 @@
 // Parse plus evaluate of the default insert texts and a typical calculator line, on one reused
 // parser as the editor's Ctrl+Enter uses it, and on a parser made for the one run as the insert
 // commands do.
-#include "ExprParser.h"
+#include "Core/Expr/ExprParser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Opening the Insert menu with a very long list of the user's own insert texts: the first
 // opening after the list changed, and the openings after that.
 
-#include "AppConfigMgr.h"
+#include "Core/Settings/AppConfigMgr.h"
 #include "BenchNoteWindow.h"
 
 #include <QMenu>

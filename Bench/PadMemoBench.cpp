@@ -1,7 +1,7 @@
 // Start-up cost of many page editors and the cost of one key press in a very large page.
 
-#include "LayerList.h"
-#include "PadMemo.h"
+#include "UI/Controls/LayerList.h"
+#include "UI/Controls/PadMemo.h"
 
 #include <QApplication>
 #include <QKeyEvent>

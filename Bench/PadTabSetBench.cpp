@@ -1,8 +1,8 @@
 // The tab strip with 1,000 pages: the layout pass, a full paint, and the worst scroll.
 
-#include "AppDataMod.h"
-#include "BaseFrm.h"
-#include "PadTabSet.h"
+#include "UI/AppDataMod.h"
+#include "UI/BaseFrm.h"
+#include "UI/Controls/PadTabSet.h"
 
 #include "WidgetBenchMain.h"
 #include <QApplication>

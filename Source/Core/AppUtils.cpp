@@ -1,10 +1,10 @@
-#include "AppUtils.h"
+#include "Core/AppUtils.h"
 
-#include "AppExceptions.h"
-#include "AtomicFile.h"
-#include "Autostart.h"
-#include "FileRead.h"
-#include "Trash.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/Autostart.h"
+#include "Platform/Core/FileRead.h"
+#include "Platform/Core/Trash.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -331,7 +331,7 @@ QUrl ShellTargetUrl(const QString& Target, const QString& Directory) {
 // ---- text conversions (comma text, hex) ----
 
 // The comma-text rules are the property list's; both directions live with it.
-#include "Containers.h"
+#include "Core/Containers.h"
 
 QString LinesToCommaText(const QString& Text) {
     return StringsToCommaText(SplitLines(Text));

@@ -1,6 +1,6 @@
-#include "Containers.h"
+#include "Core/Containers.h"
 
-#include "AppExceptions.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "FormatSettings.h"
+#include "Core/FormatSettings.h"
 
 #include <QDateTime>
 #include <QLocale>

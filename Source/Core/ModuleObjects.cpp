@@ -1,8 +1,8 @@
-#include "ModuleObjects.h"
+#include "Core/ModuleObjects.h"
 
-#include "AppConfigMgr.h"
-#include "ExprParser.h"
-#include "PadMemoCalc.h"
+#include "Core/Settings/AppConfigMgr.h"
+#include "Core/Expr/ExprParser.h"
+#include "Core/Expr/PadMemoCalc.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataManager.h"
+#include "Core/Store/DataManager.h"
 
 #include <future>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppExceptions.h"
-#include "Containers.h"
-#include "HotKeyBackend.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Core/Containers.h"
+#include "Platform/Core/HotKeyBackend.h"
 
 #include <QList>
 #include <QObject>

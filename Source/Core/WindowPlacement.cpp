@@ -1,6 +1,6 @@
-#include "WindowPlacement.h"
+#include "Core/WindowPlacement.h"
 
-#include "AppUtils.h"
+#include "Core/AppUtils.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "AppDataMod.h"
+#include "UI/AppDataMod.h"
 
 #include <QPaintDevice>
 #include <QPainter>

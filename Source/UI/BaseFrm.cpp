@@ -1,4 +1,4 @@
-#include "BaseFrm.h"
+#include "UI/BaseFrm.h"
 
 QFont BaseFormFont(int PixelHeight) {
     QFont Font;

@@ -1,4 +1,4 @@
-#include "FollowOwner.h"
+#include "UI/FollowOwner.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "HotKeyState.h"
+#include "UI/HotKeyState.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "MsgBox.h"
+#include "UI/MsgBox.h"
 
-#include "AppUtils.h"
+#include "Core/AppUtils.h"
 
 #include <QApplication>
 #include <QDesktopServices>

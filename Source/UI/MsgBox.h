@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseFrm.h"
+#include "UI/BaseFrm.h"
 
 #include <QPointer>
 

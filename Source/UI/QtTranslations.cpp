@@ -1,6 +1,6 @@
-#include "QtTranslations.h"
+#include "UI/QtTranslations.h"
 
-#include "AppUtils.h"
+#include "Core/AppUtils.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,8 +1,8 @@
-#include "StartupNotices.h"
+#include "UI/StartupNotices.h"
 
-#include "AppConfigMgr.h"
-#include "MsgBox.h"
-#include "RescueFile.h"
+#include "Core/Settings/AppConfigMgr.h"
+#include "UI/MsgBox.h"
+#include "Core/Store/RescueFile.h"
 
 #include <QDir>
 #include <QPointer>

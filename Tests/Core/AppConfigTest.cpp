@@ -1,5 +1,5 @@
-#include "AppConfigMgr.h"
-#include "AppUtils.h"
+#include "Core/Settings/AppConfigMgr.h"
+#include "Core/AppUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "AppUtils.h"
-#include "AppExceptions.h"
-#include "AtomicFile.h"
-#include "Autostart.h"
+#include "Core/AppUtils.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/Autostart.h"
 #include "TempProgramFolder.h"
 
 #include <QCoreApplication>

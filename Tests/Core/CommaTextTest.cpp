@@ -1,4 +1,4 @@
-#include "AppUtils.h"
+#include "Core/AppUtils.h"
 
 #include <gtest/gtest.h>
 

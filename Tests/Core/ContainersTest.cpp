@@ -1,5 +1,5 @@
-#include "Containers.h"
-#include "AppExceptions.h"
+#include "Core/Containers.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <gtest/gtest.h>
 

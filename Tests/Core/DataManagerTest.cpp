@@ -1,8 +1,8 @@
-#include "DataManager.h"
-#include "AppExceptions.h"
-#include "AppUtils.h"
-#include "FileRead.h"
-#include "PageHeadCache.h"
+#include "Core/Store/DataManager.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Core/AppUtils.h"
+#include "Platform/Core/FileRead.h"
+#include "Core/Store/PageHeadCache.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "DeletedPages.h"
+#include "Core/Store/DeletedPages.h"
 
-#include "DataManager.h"
+#include "Core/Store/DataManager.h"
 #include "TempProgramFolder.h"
 
 #include <QDateTime>

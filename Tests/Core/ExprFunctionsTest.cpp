@@ -1,4 +1,4 @@
-#include "ExprFunctions.h"
+#include "Core/Expr/ExprFunctions.h"
 #include "ExprTestSupport.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "ExprScanner.h"
+#include "Core/Expr/ExprScanner.h"
 #include "ExprTestSupport.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ExprNodes.h"
+#include "Core/Expr/ExprNodes.h"
 #include "ExprTestSupport.h"
 
 TEST(ExprValues, OperatorsPerTypePair) {

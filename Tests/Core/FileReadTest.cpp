@@ -1,7 +1,7 @@
-#include "FileRead.h"
+#include "Platform/Core/FileRead.h"
 
-#include "AppExceptions.h"
-#include "AppUtils.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Core/AppUtils.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "FindInPages.h"
+#include "Core/Search/FindInPages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FolderLock.h"
+#include "Platform/Core/FolderLock.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

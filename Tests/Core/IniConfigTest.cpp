@@ -1,7 +1,7 @@
-#include "AppExceptions.h"
-#include "AppUtils.h"
-#include "BaseConfigMgr.h"
-#include "FormatSettings.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Core/AppUtils.h"
+#include "Core/Settings/BaseConfigMgr.h"
+#include "Core/FormatSettings.h"
 
 #include <QDir>
 #include <QFile>

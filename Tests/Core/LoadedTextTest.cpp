@@ -1,6 +1,6 @@
-#include "LoadedText.h"
+#include "Core/Store/LoadedText.h"
 
-#include "AppExceptions.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QFile>
 #include <QStringEncoder>

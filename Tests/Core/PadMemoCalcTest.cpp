@@ -1,4 +1,4 @@
-#include "PadMemoCalc.h"
+#include "Core/Expr/PadMemoCalc.h"
 #include "ExprTestSupport.h"
 
 TEST(PadMemoCalc, LineBeforeCaret) {

@@ -1,7 +1,7 @@
-#include "RescueFile.h"
+#include "Core/Store/RescueFile.h"
 
-#include "AppExceptions.h"
-#include "AppUtils.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Core/AppUtils.h"
 #include "TempProgramFolder.h"
 
 #include <QFileInfo>

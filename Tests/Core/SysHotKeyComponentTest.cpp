@@ -1,5 +1,5 @@
 #include "FakeHotKeyBackend.h"
-#include "SysHotKey.h"
+#include "Core/SysHotKey.h"
 
 #include <gtest/gtest.h>
 

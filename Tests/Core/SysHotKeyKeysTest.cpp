@@ -1,4 +1,4 @@
-#include "SysHotKey.h"
+#include "Core/SysHotKey.h"
 
 #include <gtest/gtest.h>
 

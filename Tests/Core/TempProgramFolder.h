@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppUtils.h"
+#include "Core/AppUtils.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "TextSearch.h"
+#include "Core/Search/TextSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WindowPlacement.h"
+#include "Core/WindowPlacement.h"
 
 #include <limits>
 #include <string>

@@ -1,9 +1,9 @@
 // libFuzzer target: whatever a user types on a line (or into an insert text) must end in a
 // result or in an EException, never in a crash, a hang or undefined behaviour.
-#include "AppExceptions.h"
-#include "ExprParser.h"
-#include "FormatSettings.h"
-#include "PadMemoCalc.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Core/Expr/ExprParser.h"
+#include "Core/FormatSettings.h"
+#include "Core/Expr/PadMemoCalc.h"
 
 #include <cstddef>
 #include <cstdint>

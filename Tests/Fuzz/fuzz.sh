@@ -13,11 +13,11 @@ cxx=clang++-14
 launcher=$(command -v ccache || true)
 flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
        -fsanitize=address,undefined -fno-sanitize-recover=all
-       -DQT_NO_KEYWORDS -DQT_USE_QSTRINGBUILDER -I"$src/Source/Core")
+       -DQT_NO_KEYWORDS -DQT_USE_QSTRINGBUILDER -I"$src/Source")
 read -r -a qt_cflags <<< "$(pkg-config --cflags Qt6Core)"
 read -r -a qt_libs <<< "$(pkg-config --libs Qt6Core)"
 
-sources=("$src"/Source/Core/Expr*.cpp "$src/Source/Core/PadMemoCalc.cpp"
+sources=("$src"/Source/Core/Expr/*.cpp
          "$src/Source/Core/FormatSettings.cpp")
 objects=()
 for source in "${sources[@]}"; do

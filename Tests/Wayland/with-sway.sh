@@ -83,6 +83,11 @@ export SWAYSOCK WAYLAND_DISPLAY="$sway_run/wayland-1"
 # Nothing falls back to an X server: the program must come up natively.
 unset DISPLAY QT_QPA_PLATFORM XDG_ACTIVATION_TOKEN
 export E2E_WORK="$work"
+# A desktop always has a keyboard. Without one, the seat would lose its keyboard each time a typing
+# helper below ends (each brings a virtual keyboard of its own), and with it the window's focus.
+# This one stays for the whole test and never presses a key.
+wtype -s 3000000 -k F24 &
+pids+=($!)
 
 bash "$script"
 rc=$?

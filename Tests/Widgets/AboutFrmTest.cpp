@@ -1,5 +1,5 @@
-#include "AboutFrm.h"
-#include "HyperLabel.h"
+#include "UI/Dialogs/AboutFrm.h"
+#include "UI/Controls/HyperLabel.h"
 
 #include <QDesktopServices>
 #include <QDir>

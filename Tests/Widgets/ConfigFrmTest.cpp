@@ -1,11 +1,11 @@
-#include "ConfigFrm.h"
-#include "AppConfigMgr.h"
-#include "HotKeyEdit.h"
-#include "HotKeyState.h"
-#include "InputMemoFrm.h"
+#include "UI/Dialogs/ConfigFrm.h"
+#include "Core/Settings/AppConfigMgr.h"
+#include "UI/Controls/HotKeyEdit.h"
+#include "UI/HotKeyState.h"
+#include "UI/Dialogs/InputMemoFrm.h"
 #include "ModalDialogs.h"
-#include "MsgBox.h"
-#include "PadMemo.h"
+#include "UI/MsgBox.h"
+#include "UI/Controls/PadMemo.h"
 #include "WidgetTestSupport.h"
 
 #include <QAbstractButton>

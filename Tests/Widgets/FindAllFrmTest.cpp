@@ -1,14 +1,14 @@
 // Find in all pages: the rows of the dialog as the user types, going to a match, and the
 // command in the note window over pages with unsaved edits and pages never shown.
 
-#include "FindAllFrm.h"
-#include "DataManager.h"
-#include "MainFrm.h"
-#include "MainFrmPages.h"
+#include "UI/Dialogs/FindAllFrm.h"
+#include "Core/Store/DataManager.h"
+#include "UI/MainWindow/MainFrm.h"
+#include "UI/MainWindow/MainFrmPages.h"
 #include "ModalDialogs.h"
-#include "ModuleObjects.h"
-#include "PadMemo.h"
-#include "PadTabSet.h"
+#include "Core/ModuleObjects.h"
+#include "UI/Controls/PadMemo.h"
+#include "UI/Controls/PadTabSet.h"
 #include "WidgetTestSupport.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "HyperLabel.h"
+#include "UI/Controls/HyperLabel.h"
 
 #include <QEnterEvent>
 #include <QtTest>

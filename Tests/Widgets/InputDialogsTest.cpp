@@ -1,7 +1,7 @@
-#include "InputFrm.h"
-#include "InputMemoFrm.h"
+#include "UI/Dialogs/InputFrm.h"
+#include "UI/Dialogs/InputMemoFrm.h"
 #include "ModalDialogs.h"
-#include "PadMemo.h"
+#include "UI/Controls/PadMemo.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "LayerList.h"
-#include "AppExceptions.h"
-#include "PadMemo.h"
+#include "UI/Controls/LayerList.h"
+#include "Platform/Core/AppExceptions.h"
+#include "UI/Controls/PadMemo.h"
 
 #include <QSignalSpy>
 #include <QtTest>

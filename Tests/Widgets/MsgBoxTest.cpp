@@ -1,4 +1,4 @@
-#include "MsgBox.h"
+#include "UI/MsgBox.h"
 #include "ModalDialogs.h"
 
 #include <QApplication>

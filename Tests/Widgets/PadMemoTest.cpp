@@ -1,9 +1,9 @@
-#include "PadMemo.h"
-#include "AppExceptions.h"
-#include "ExprParser.h"
+#include "UI/Controls/PadMemo.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Core/Expr/ExprParser.h"
 #include "ModalDialogs.h"
-#include "MsgBox.h"
-#include "PadMemoCalc.h"
+#include "UI/MsgBox.h"
+#include "Core/Expr/PadMemoCalc.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The tab strip's captions, selection and layout: which tabs are shown, where tabs and
 // buttons lie, and what the strip tells its owner.
 
-#include "AppExceptions.h"
+#include "Platform/Core/AppExceptions.h"
 #include "PadTabSetTestStrip.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Drawing the tab strip from its skin: the picture catalogue, nine-grid drawing, caption
 // placement and shortening, the skin state of each piece, and a screenshot for the eye.
 
-#include "BaseFrm.h"
+#include "UI/BaseFrm.h"
 #include "PadTabSetTestStrip.h"
 
 #include <QPainter>

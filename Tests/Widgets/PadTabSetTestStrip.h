@@ -3,8 +3,8 @@
 // A tab strip whose captions measure exactly 10 pixels per character and 13 pixels high, so
 // layouts can be checked to the pixel; plus a log of the strip's events.
 
-#include "AppDataMod.h"
-#include "PadTabSet.h"
+#include "UI/AppDataMod.h"
+#include "UI/Controls/PadTabSet.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // Running programs and opening documents through the shell helpers.
-#include "ShellUtils.h"
+#include "Platform/Gui/ShellUtils.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ShortcutsFrm.h"
+#include "UI/Dialogs/ShortcutsFrm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // What helps with a long row of tabs: the full title of a shortened tab as a tooltip, a held
 // scroll button that repeats, and a tab dragged onto an end of the strip that scrolls the row.
 
-#include "TabSetHelper.h"
+#include "UI/Controls/TabSetHelper.h"
 #include "PadTabSetTestStrip.h"
 
 #include <QHelpEvent>

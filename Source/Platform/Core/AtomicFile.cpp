@@ -1,7 +1,7 @@
-#include "AtomicFile.h"
+#include "Platform/Core/AtomicFile.h"
 
-#include "AppExceptions.h"
-#include "FileRead.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Platform/Core/FileRead.h"
 
 #include <QDir>
 #include <QFile>

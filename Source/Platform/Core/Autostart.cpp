@@ -1,7 +1,7 @@
-#include "Autostart.h"
+#include "Platform/Core/Autostart.h"
 
-#include "AppExceptions.h"
-#include "AtomicFile.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Platform/Core/AtomicFile.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
-#include "FileRead.h"
+#include "Platform/Core/FileRead.h"
 
-#include "AppExceptions.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QFile>
 #include <QSysInfo>

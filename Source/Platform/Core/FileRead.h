@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppExceptions.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QByteArray>
 #include <QString>

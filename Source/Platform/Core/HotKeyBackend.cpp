@@ -1,4 +1,4 @@
-#include "HotKeyBackend.h"
+#include "Platform/Core/HotKeyBackend.h"
 
 #include <utility>
 

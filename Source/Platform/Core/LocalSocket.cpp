@@ -1,4 +1,4 @@
-#include "LocalSocket.h"
+#include "Platform/Core/LocalSocket.h"
 
 #include <QDir>
 #include <QFile>

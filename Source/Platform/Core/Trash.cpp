@@ -1,4 +1,4 @@
-#include "Trash.h"
+#include "Platform/Core/Trash.h"
 
 #include <QDir>
 #include <QFile>

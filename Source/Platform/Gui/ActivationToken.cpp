@@ -1,4 +1,4 @@
-#include "ActivationToken.h"
+#include "Platform/Gui/ActivationToken.h"
 
 #include <algorithm>
 

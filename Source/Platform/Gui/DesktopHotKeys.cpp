@@ -1,7 +1,7 @@
-#include "DesktopHotKeys.h"
+#include "Platform/Gui/DesktopHotKeys.h"
 
-#include "PortalHotKeyBackend.h"
-#include "X11HotKeyBackend.h"
+#include "Platform/Gui/PortalHotKeyBackend.h"
+#include "Platform/Gui/X11HotKeyBackend.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "DesktopWindow.h"
+#include "Platform/Gui/DesktopWindow.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "InstanceChannel.h"
+#include "Platform/Gui/InstanceChannel.h"
 
-#include "ActivationToken.h"
-#include "FolderLock.h"
-#include "LocalSocket.h"
+#include "Platform/Gui/ActivationToken.h"
+#include "Platform/Core/FolderLock.h"
+#include "Platform/Core/LocalSocket.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

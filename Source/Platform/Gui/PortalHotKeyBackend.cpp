@@ -1,4 +1,4 @@
-#include "PortalHotKeyBackend.h"
+#include "Platform/Gui/PortalHotKeyBackend.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

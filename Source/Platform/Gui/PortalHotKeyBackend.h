@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HotKeyBackend.h"
+#include "Platform/Core/HotKeyBackend.h"
 
 #include <QDBusConnection>
 #include <QMap>

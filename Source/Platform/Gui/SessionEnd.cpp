@@ -1,4 +1,4 @@
-#include "SessionEnd.h"
+#include "Platform/Gui/SessionEnd.h"
 
 #include <QScopeGuard>
 

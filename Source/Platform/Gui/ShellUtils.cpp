@@ -1,6 +1,6 @@
-#include "ShellUtils.h"
+#include "Platform/Gui/ShellUtils.h"
 
-#include "AppUtils.h"
+#include "Core/AppUtils.h"
 
 #include <QCursor>
 #include <QDesktopServices>

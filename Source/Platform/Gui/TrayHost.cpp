@@ -1,4 +1,4 @@
-#include "TrayHost.h"
+#include "Platform/Gui/TrayHost.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

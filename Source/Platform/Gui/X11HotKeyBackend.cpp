@@ -1,4 +1,4 @@
-#include "X11HotKeyBackend.h"
+#include "Platform/Gui/X11HotKeyBackend.h"
 
 #include <QGuiApplication>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include "AppUtils.h"
+#include "Core/AppUtils.h"
 
 TTestAppFolder::TTestAppFolder() { SetAppPathOverride(FDir.path()); }
 

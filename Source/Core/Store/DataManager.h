@@ -1,0 +1,189 @@
+#pragma once
+
+#include "Core/AppUtils.h"
+#include "Platform/Core/AtomicFile.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// One stored page as GetPageList delivers it.
+struct TPageItem {
+    int PageIndex = 0;    // position of the page; equals the item's position in the list
+    QString FileName;     // full path of the page file
+    QString PageTitle;    // line 2 of the file
+    QString PageText;     // lines 4 and following, each followed by CR LF
+    bool TextRead = true; // false: only the title has been read so far (GetStartPages)
+};
+using TPageItems = QList<TPageItem>;
+
+// What another program did to a page's file since the store last wrote or read it.
+enum TOutsideChange { ocNone, ocChanged, ocDeleted };
+
+// The page store: one text file per page in the Data folder beside the program. A page is
+// known only by its position (0 to n-1, the order of the tabs); nothing but the ordered file
+// names is kept in memory.
+//
+// A start reads every page's position and title from the first bytes of its file (or takes
+// them from what the last start read, for a file not changed since: TPageHeadCache), and the
+// text of the page to be shown; the other texts are read whole later (ReadPageFiles, on a
+// thread of its own) and handed to the store (AddPageFiles), where ReadPage takes them.
+//
+// A page file, as the store writes it: UTF-16 little-endian with a byte-order mark, every line
+// followed by CR LF; line 1 the page's position, line 2 its title, line 3 empty, then the text.
+// Each file is replaced whole or not at all. Any regular *.txt file in Data (not hidden, not a
+// folder, not a pipe or device, at most 256 MB) is a page; files in UTF-8, UTF-16 big-endian or
+// the locale's encoding are read too (DecodeTextFile) and converted when next written.
+//
+// Nothing the user put into Data is lost: a file whose first line is no index (or that has
+// fewer than three lines) was not written by the store, and all of it is taken as the text of a
+// page titled by the file's name, placed after the pages that have an index; before the store first
+// rewrites a file it did not write itself, the original bytes are kept in Data/.originals
+// (KeepOriginalCopy).
+//
+// Indexes out of range are ignored. Files that cannot be read or written raise EFileError.
+struct TFileHead;
+class TFolderFiles;
+class TPageHeadCache;
+class TTextBlocks;
+
+class TDataManager {
+public:
+    // When and how a page file was last seen: what tells another program's change.
+    struct TFileStamp {
+        qint64 Size = -1; // -1: no such file
+        qint64 ModifiedNs = 0;
+        qint64 ChangedNs = 0; // no program can set it back, as it can the time of modification
+        quint64 Inode = 0;
+        bool operator==(const TFileStamp&) const = default;
+    };
+    // A page file read whole, as it was when it was opened.
+    struct TPageFile {
+        QString FileName;
+        TFileStamp Stamp;
+        QString Content;   // decoded
+        bool Read = false; // false: it could not be read (ReadPage reads it again and reports)
+    };
+    using TPageFiles = QList<TPageFile>;
+
+    // Removes what crashes left of the store's own temporary files, scans Data and brings the
+    // pages' stored positions into order (0 to n-1) if they were not. A failure to rewrite a
+    // file here is not raised: the pages are in order in memory all the same, and the next
+    // renumbering fixes the files. Run it only while the program folder is locked to this
+    // process: the temporary files of another instance would look like leftovers.
+    TDataManager();
+    // Leaves every file as it is.
+    ~TDataManager() = default;
+
+    // Creates the file of a new last page with the title and no text; returns its index. When
+    // the file cannot be written, nothing is added.
+    int AddPage(const QString& PageTitle);
+    // Rewrites the page's file with its index, the title and the text. Only the file as the
+    // store last wrote or read it is written over, judged by its content: false, and nothing
+    // written, when another program's version is there (see ReadPage).
+    bool UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText);
+    // Deletes the page's file (to the trash or for good, failures ignored: a file that survives
+    // comes back at the next start), closes the gap and renumbers every file.
+    void RemovePage(int PageIndex, bool RemoveToRecycle);
+    // Replaces the title in the page's file.
+    void RenamePage(int PageIndex, const QString& NewPageTitle);
+    // Moves a page to another position (the ones between shift toward the old one) and
+    // renumbers every file.
+    void MovePage(int CurPageIndex, int NewPageIndex);
+    // All pages in order, read from their files.
+    void GetPageList(TPageItems& List) const;
+    // All pages in order for the start: the titles the scan found, the text of page ShownIndex
+    // (page 0 when there is no such page) and of the files the scan read whole; the other
+    // pages come with TextRead false. Raises EFileError for a file that cannot be read.
+    void GetStartPages(TPageItems& List, int ShownIndex);
+    // The files read whole, each as it is when it is opened. Touches no store: it runs on a
+    // thread of its own while the window is up.
+    static TPageFiles ReadPageFiles(const QStringList& FileNames);
+    // Takes in what ReadPageFiles read: ReadPage gives each page's text from here (once),
+    // and the file counts as known as it was read.
+    void AddPageFiles(TPageFiles&& Files);
+    // What the scan has to tell the user (files too large to be pages), ready to show.
+    const QStringList& ScanNotices() const { return FScanNotices; }
+
+    // Other programs' changes (a text editor, a tool that keeps Data in step between machines).
+    // The store remembers each page file as it last wrote or read it (size, times, file, and
+    // what it held) and compares it with what is on the disk now. OutsideChange looks at the
+    // stamps only; a write over the file compares the content too (UpdatePage).
+    TOutsideChange OutsideChange(int PageIndex) const;
+    // The page's file was last modified before the version the store knows of it: an old copy
+    // put back (a sync tool keeps the times of what it copies).
+    bool OlderThanKnown(int PageIndex) const;
+    // Whether Outside holds every character of Own, in order: another program's version that
+    // only added to what the store wrote, so that taking it in loses nothing.
+    static bool KeepsAllOf(QStringView Outside, QStringView Own);
+    // Files another program put into Data since the scan (any *.txt that is a page by the
+    // scan's rules): each becomes a new last page, read as it is, in the order the folder
+    // lists them. Its file is not rewritten until the page is: it may still be being written.
+    TPageItems TakeNewFiles();
+    // Page PageIndex as its file holds it now; the file counts as known from now on.
+    void ReadPage(int PageIndex, TPageItem& Item);
+    // Every page's file, in page order.
+    const QStringList& FileNames() const { return FFileNames; }
+
+    // The building blocks of the scan, public so that they can be checked on their own.
+    // The position stored in a file: its first line, read from the first 16 bytes only
+    // (UTF-16 little-endian after FF FE, otherwise the locale's encoding).
+    static bool ReadFileIndex(const QString& FileName, int& Index);
+    // The same, from the first bytes of a file already read.
+    static bool IndexFromHead(const QByteArray& Head, int& Index);
+    // The title of a page file in UTF-16 little-endian with its mark, from its first bytes:
+    // the title the whole file gives, where the head holds the first two lines, each ended by
+    // CR LF, and more after them. False where the head does not tell.
+    static bool TitleFromHead(const QByteArray& Head, QString& Title);
+    // Orders FileNames by their stored Indexes (both lists are exchanged alike) with the
+    // exchange sort that fixes the order of equal indexes: found as A(1), B(1), C(0), the
+    // files end up as C, B, A.
+    static void SortByIndex(QStringList& FileNames, QList<int>& Indexes);
+    // A file name for a new page: Folder + a new GUID in braces, upper case, + ".txt".
+    static QString NewFileName(const QString& Folder);
+
+private:
+    static TFileStamp StampOf(const QString& FileName);
+    static TFileStamp StampOfHead(const TFileHead& Head);
+    // A check that the file a write replaces holds the content of that hash.
+    static TAtomicFileWriter::TReplacedCheck ContentCheck(size_t Hash);
+
+    QStringList FFileNames;
+    // Each page file as this run last wrote or read it, and a hash of what it held then.
+    mutable QHash<QString, TFileStamp> FStamps;
+    mutable QHash<QString, size_t> FHashes;
+    // Files this run has written, or found in the store's own form: no original to keep.
+    QSet<QString> FOwnFiles;
+    QStringList FScanNotices;
+    // Page files read whole (by the scan or ReadPageFiles), until the page list takes them.
+    mutable QHash<QString, TPageFile> FScanned;
+    // The titles the scan read from the first bytes of the files it did not read whole.
+    QHash<QString, QString> FHeadTitles;
+    // Page files whose first line does not give their position (put into Data by another
+    // program), until the store writes them.
+    QSet<QString> FUnplaced;
+
+    void LoadFileNames();
+    QList<int> ScanFolder(TPageHeadCache& Heads);
+    TPageItem ReadPageItem(int PageIndex) const;
+    void NoteFile(const QString& FileName, size_t Hash);
+    // True when the store knows no content of the file, or the content of that hash.
+    bool IsKnownContent(const QString& FileName, size_t Hash) const;
+    bool AcceptPageFile(const TFolderFiles& Files, const QString& FileName, int& Index,
+                        TPageHeadCache& Heads);
+    static TPageFile ReadPageFile(const QString& FileName, TTextBlocks& Blocks);
+    static bool RemoveLeftover(const TFolderFiles& Files);
+    // Only the files in FUnplaced when OnlyUnplaced is true.
+    void RenumberFiles(bool OnlyUnplaced = false);
+    // Keeps the original of a file the store did not write before its first rewrite.
+    void KeepOriginal(const QString& FileName, const QByteArray& Bytes, const QString& Content);
+    void KeepOriginal(const QString& FileName);
+    bool IsValidIndex(int PageIndex) const {
+        return PageIndex >= 0 && PageIndex < FFileNames.size();
+    }
+};
+
+// The page store of the run; main() creates it before any window and destroys it after the last.
+extern TDataManager* DataMgr;

@@ -1,0 +1,440 @@
+#include "UI/Controls/PadMemo.h"
+
+#include "Core/Expr/ExprParser.h"
+#include "Core/Expr/PadMemoCalc.h"
+
+#include "Platform/Core/AppExceptions.h"
+#include "UI/MsgBox.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// Characters of a long text that an editor shows before its document holds all of it.
+constexpr qsizetype PreviewLength = 32 * 1024;
+
+// The document separates lines with U+2029; the program's text uses CR LF.
+// One pass of block copies: QString::replace takes several times as long on a large page.
+QString ToCrLf(const QString& Text) {
+    const QStringView View(Text);
+    const qsizetype Breaks = View.count(QChar::ParagraphSeparator);
+    if (Breaks == 0)
+        return Text;
+    QString Result(Text.size() + Breaks, Qt::Uninitialized);
+    QChar* Out = Result.data();
+    qsizetype Done = 0;
+    for (qsizetype At = View.indexOf(QChar::ParagraphSeparator); At >= 0;
+         At = View.indexOf(QChar::ParagraphSeparator, Done)) {
+        Out = std::copy(Text.constData() + Done, Text.constData() + At, Out);
+        *Out++ = u'\r';
+        *Out++ = u'\n';
+        Done = At + 1;
+    }
+    std::copy(Text.constData() + Done, Text.constData() + Text.size(), Out);
+    return Result;
+}
+
+// The characters the document turns into a line break when text is put in (a CR LF pair
+// gives one break).
+bool BreaksLine(char16_t C) {
+    return C == u'\r' || C == u'\n' || C == QChar::ParagraphSeparator || C == 0xFDD0 || C == 0xFDD1;
+}
+
+// Text as the document will give it back: every line break as CR LF. Shares Text when it is
+// that already, as page texts usually are.
+QString WithCrLf(const QString& Text) {
+    const auto* Chars = reinterpret_cast<const char16_t*>(Text.utf16());
+    const qsizetype Size = Text.size();
+    auto IsCrLf = [&](qsizetype I) {
+        return Chars[I] == u'\r' && I + 1 < Size && Chars[I + 1] == u'\n';
+    };
+    qsizetype I = 0;
+    for (; I < Size; ++I) {
+        if (Chars[I] > u'\r' && Chars[I] < QChar::ParagraphSeparator)
+            continue;
+        if (IsCrLf(I))
+            ++I;
+        else if (BreaksLine(Chars[I]))
+            break;
+    }
+    if (I == Size)
+        return Text;
+    QString Result = Text.left(I);
+    Result.reserve(Size + 64);
+    for (; I < Size; ++I) {
+        if (IsCrLf(I) || BreaksLine(Chars[I])) {
+            Result += CrLf;
+            I += IsCrLf(I) ? 1 : 0;
+        } else {
+            Result += QChar(Chars[I]);
+        }
+    }
+    return Result;
+}
+
+bool IsEnterKey(int Key) {
+    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TMemo
+
+TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int Pos, int, int Added) {
+        // Format changes (font, margins) reach a hidden editor too; text must not.
+        Q_ASSERT_X(!FPending || FTrimming || FPreview || document()->isEmpty(), "TMemo",
+                   "text put into a hidden editor without EnsureDocument()");
+        FLastEditEnd = Pos + Added;
+        FLastEditAdded = Added;
+    });
+    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::EnforceMaxLength);
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool Changed) {
+        // Putting a text in marks the document for a moment; that is no edit.
+        if (Changed && !FTrimming)
+            Q_EMIT ModifiedSet();
+    });
+}
+
+QString TMemo::Text() const {
+    if (FPending)
+        return FPendingText;
+    // toPlainText() would turn no-break spaces into blanks: a page must come back as typed.
+    return ToCrLf(document()->toRawText());
+}
+
+void TMemo::SetText(const QString& Value) {
+    FPendingModified = false;
+    if (isVisible()) {
+        FPending = false;
+        FPendingText.clear();
+        const QScopedValueRollback Guard(FTrimming, true);
+        setPlainText(Value);
+        document()->setModified(false);
+        return;
+    }
+    FPendingText = WithCrLf(Value);
+    FPending = true;
+    if (!document()->isEmpty()) {
+        const QScopedValueRollback Guard(FTrimming, true);
+        setPlainText(QString());
+    }
+}
+
+void TMemo::EnsureDocument() const {
+    if (FPending)
+        const_cast<TMemo*>(this)->FillDocument();
+}
+
+void TMemo::FillDocument() {
+    FPending = false;
+    const QString Pending = std::move(FPendingText);
+    FPendingText.clear();
+    // A click into the beginning shown so far placed the caret and the view: both stay.
+    const bool Preview = std::exchange(FPreview, false);
+    const QTextCursor Before = textCursor();
+    const int Scrolled = verticalScrollBar()->value();
+    {
+        const QScopedValueRollback Guard(FTrimming, true);
+        setPlainText(Pending);
+        document()->setModified(FPendingModified);
+    }
+    if (!Preview)
+        return;
+    QTextCursor After(document());
+    After.setPosition(Before.anchor());
+    After.setPosition(Before.position(), QTextCursor::KeepAnchor);
+    setTextCursor(After);
+    verticalScrollBar()->setValue(Scrolled);
+}
+
+void TMemo::ShowText() {
+    if (!FPending || FPreview)
+        return;
+    if (FPendingText.size() <= PreviewLength) {
+        FillDocument();
+        return;
+    }
+    // Enough for the largest screen; a surrogate pair is not cut in two.
+    qsizetype Cut = PreviewLength;
+    if (FPendingText.at(Cut - 1).isHighSurrogate())
+        --Cut;
+    const QScopedValueRollback Guard(FTrimming, true);
+    setPlainText(FPendingText.first(Cut));
+    document()->setModified(false);
+    FPreview = true;
+}
+
+int TMemo::TextLength() const {
+    if (FPending)
+        return int(FPendingText.size());
+    const QTextDocument* Doc = document();
+    return Doc->characterCount() - 1 + Doc->blockCount() - 1;
+}
+
+int TMemo::SelStart() const {
+    EnsureDocument();
+    return CrLfPos(textCursor().selectionStart());
+}
+
+void TMemo::SetSelStart(int Value) {
+    Select(Value, 0);
+}
+
+int TMemo::SelLength() const {
+    EnsureDocument();
+    const QTextCursor Cursor = textCursor();
+    return CrLfPos(Cursor.selectionEnd()) - CrLfPos(Cursor.selectionStart());
+}
+
+void TMemo::SetSelLength(int Value) {
+    Select(SelStart(), Value);
+}
+
+void TMemo::Select(int Start, int Length) {
+    EnsureDocument();
+    QTextCursor Cursor = textCursor();
+    Cursor.setPosition(DocPos(Start));
+    Cursor.setPosition(DocPos(Start + qMax(Length, 0)), QTextCursor::KeepAnchor);
+    setTextCursor(Cursor);
+}
+
+QString TMemo::SelText() const {
+    EnsureDocument();
+    return ToCrLf(textCursor().selectedText());
+}
+
+bool TMemo::Modified() const {
+    return FPending ? FPendingModified : document()->isModified();
+}
+
+void TMemo::SetModified(bool Value) {
+    if (!FPending) {
+        document()->setModified(Value);
+        return;
+    }
+    const bool Set = Value && !FPendingModified;
+    FPendingModified = Value;
+    if (Set)
+        Q_EMIT ModifiedSet();
+}
+
+bool TMemo::CanUndo() const {
+    return !FPending && document()->isUndoAvailable();
+}
+
+void TMemo::SetMaxLength(int Value) {
+    FMaxLength = qMax(Value, 0);
+}
+
+int TMemo::DocPos(int CrLfPos) const {
+    EnsureDocument();
+    if (CrLfPos <= 0)
+        return 0;
+    // Line k starts at CR LF position (document position + k: each break above is one unit
+    // longer): find the last line starting at
+    // or before CrLfPos, then step into it, stopping at its end.
+    const QTextDocument* Doc = document();
+    int Lo = 0, Hi = Doc->blockCount() - 1;
+    while (Lo < Hi) {
+        const int Mid = (Lo + Hi + 1) / 2;
+        if (Doc->findBlockByNumber(Mid).position() + Mid <= CrLfPos)
+            Lo = Mid;
+        else
+            Hi = Mid - 1;
+    }
+    const QTextBlock Block = Doc->findBlockByNumber(Lo);
+    return Block.position() + qMin(CrLfPos - Block.position() - Lo, Block.length() - 1);
+}
+
+int TMemo::CrLfPos(int DocPos) const {
+    EnsureDocument();
+    const QTextDocument* Doc = document();
+    DocPos = qBound(0, DocPos, Doc->characterCount() - 1);
+    return DocPos + Doc->findBlock(DocPos).blockNumber();
+}
+
+void TMemo::keyPressEvent(QKeyEvent* Event) {
+    // A key held with Alt is a command (a menu, a page key), never text. Alt with Ctrl is left
+    // alone: some layouts type characters that way.
+    const Qt::KeyboardModifiers Mods = Event->modifiers();
+    if ((Mods & Qt::AltModifier) && !(Mods & Qt::ControlModifier) && !Event->text().isEmpty()) {
+        Event->ignore();
+        return;
+    }
+    // Shift+Enter would put a U+2028 line separator into the text, which looks like a line
+    // break but is none in the page file: make it a plain Enter.
+    if (IsEnterKey(Event->key()) && (Event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent Plain(Event->type(), Event->key(), Event->modifiers() & ~Qt::ShiftModifier,
+                        Event->text(), Event->isAutoRepeat(), ushort(Event->count()));
+        QPlainTextEdit::keyPressEvent(&Plain);
+        Event->setAccepted(Plain.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(Event);
+}
+
+bool TMemo::event(QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+        EnsureDocument();
+        break;
+    case QEvent::FocusIn:
+        ShowText();
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::event(Event);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* Source) {
+    EnsureDocument();
+    // Only plain text is ever pasted here, and it goes in through a copy of its own: with no
+    // program owning the X clipboard, Qt 6.4's text control crashes on the clipboard's empty
+    // data object when it looks for formats.
+    if (!Source || !Source->hasText())
+        return;
+    QMimeData Text;
+    Text.setText(Source->text());
+    QPlainTextEdit::insertFromMimeData(&Text);
+}
+
+void TMemo::showEvent(QShowEvent* Event) {
+    ShowText();
+    QPlainTextEdit::showEvent(Event);
+}
+
+void TMemo::paintEvent(QPaintEvent* Event) {
+    QPlainTextEdit::paintEvent(Event);
+    // The beginning is on the screen now: the whole text follows as soon as nothing else waits.
+    if (FPreview && !FFillQueued) {
+        FFillQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            FFillQueued = false;
+            EnsureDocument();
+        });
+    }
+}
+
+void TMemo::EnforceMaxLength() {
+    if (FMaxLength <= 0 || FTrimming)
+        return;
+    int Excess = TextLength() - FMaxLength;
+    if (Excess <= 0)
+        return;
+    const QScopedValueRollback Guard(FTrimming, true);
+    // Cut the tail of what was just typed or pasted, as much as the limit demands.
+    const QTextDocument* Doc = document();
+    const int Start = qMax(FLastEditEnd - FLastEditAdded, 0);
+    int Pos = FLastEditEnd;
+    while (Excess > 0 && Pos > Start)
+        Excess -= Doc->characterAt(--Pos) == QChar::ParagraphSeparator ? 2 : 1;
+    if (Pos > Start && Doc->characterAt(Pos - 1).isHighSurrogate())
+        --Pos;
+    QTextCursor Cursor(document());
+    Cursor.setPosition(Pos);
+    Cursor.setPosition(FLastEditEnd, QTextCursor::KeepAnchor);
+    Cursor.joinPreviousEditBlock();
+    Cursor.removeSelectedText();
+    Cursor.endEditBlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPadMemo
+
+TPadMemo::TPadMemo(QWidget* Parent) : TMemo(Parent) {
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(false);
+    SetMemoWordWrap(true);
+}
+
+void TPadMemo::InitMargins() {
+    // Changing the margin lays the whole document out again: only when it differs.
+    if (document()->documentMargin() != MemoMargin)
+        document()->setDocumentMargin(MemoMargin);
+}
+
+void TPadMemo::SetMemoSelText(const QString& S, bool CanUndo) {
+    EnsureDocument();
+    QTextCursor Cursor = textCursor();
+    if (CanUndo) {
+        Cursor.beginEditBlock();
+        Cursor.insertText(S);
+        Cursor.endEditBlock();
+    } else {
+        document()->setUndoRedoEnabled(false);
+        Cursor.insertText(S);
+        document()->setUndoRedoEnabled(true);
+        SetModified(true);
+    }
+    setTextCursor(Cursor);
+    ensureCursorVisible();
+}
+
+void TPadMemo::SetMemoWordWrap(bool Value) {
+    setLineWrapMode(Value ? LineWrapMode::WidgetWidth : LineWrapMode::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Value ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    InitMargins();
+}
+
+bool TPadMemo::MemoWordWrap() const {
+    return lineWrapMode() != LineWrapMode::NoWrap;
+}
+
+QString TPadMemo::GetLineBeforeCaret() const {
+    // Works on the lines near the caret only; the result is what a scan of the whole CR LF
+    // text backwards from the caret gives.
+    EnsureDocument();
+    const int Pos = textCursor().selectionStart();
+    const QTextBlock Block = document()->findBlock(Pos);
+    if (Pos > Block.position())
+        return Block.text().left(Pos - Block.position());
+    QString Breaks;
+    QTextBlock Above = Block.previous();
+    while (Above.isValid() && Above.length() == 1) {
+        Breaks += CrLf;
+        Above = Above.previous();
+    }
+    return Above.isValid() ? Above.text() + CrLf + Breaks : Breaks;
+}
+
+void TPadMemo::CalculateLine() {
+    if (!SharedExprParser)
+        return;
+    QString Insert;
+    try {
+        Insert = CalculateLineText(GetLineBeforeCaret(), *SharedExprParser);
+    } catch (const EException& E) {
+        MsgBox(window(), E.Message(), mtInformation, {mbOK}, 0);
+        return;
+    }
+    if (!Insert.isEmpty())
+        SetMemoSelText(Insert, true);
+}
+
+void TPadMemo::keyPressEvent(QKeyEvent* Event) {
+    const Qt::KeyboardModifiers Mods = Event->modifiers();
+    const bool CtrlOnly =
+        (Mods & Qt::ControlModifier) && !(Mods & (Qt::AltModifier | Qt::MetaModifier));
+    if (CtrlOnly && (IsEnterKey(Event->key()) || Event->key() == Qt::Key_J)) {
+        Event->accept();
+        CalculateLine();
+        return;
+    }
+    TMemo::keyPressEvent(Event);
+}

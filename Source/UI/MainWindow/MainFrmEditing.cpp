@@ -1,0 +1,543 @@
+// The editing commands of the note window: search and replace, the note font and colours, files
+// loaded, saved and dropped as pages, the insert commands and the standard edit actions.
+#include "UI/MainWindow/MainFrm.h"
+
+#include "Core/Settings/AppConfigMgr.h"
+#include "Core/AppUtils.h"
+#include "UI/Application.h"
+#include "UI/BaseFrm.h"
+#include "Core/Store/DataManager.h"
+#include "UI/MainWindow/EditorLook.h"
+#include "Core/Expr/ExprParser.h"
+#include "UI/Dialogs/FindReplaceFrm.h"
+#include "UI/Dialogs/FontFrm.h"
+#include "Core/Store/LoadedText.h"
+#include "UI/MainWindow/MainFrmPages.h"
+#include "UI/MsgBox.h"
+#include "UI/Controls/PadMemo.h"
+#include "UI/Controls/PadTabSet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QStringEncoder>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+// "*" and not "*.*": here a file's name need not have a dot.
+const QString TextFileFilter = QStringLiteral("文本文件(*.txt);;所有文件(*)");
+// Longest caption text of a custom insert item, in characters and then in pixels.
+constexpr int InsertCaptionChars = 100;
+constexpr int InsertCaptionWidth = 100;
+
+// The local files of a drop, in the order given; other URLs are no files to open.
+QStringList DroppedFiles(const QMimeData* Data) {
+    QStringList Files;
+    if (Data && Data->hasUrls())
+        for (const QUrl& Url : Data->urls())
+            if (Url.isLocalFile())
+                Files.append(Url.toLocalFile());
+    return Files;
+}
+
+// A text file as saved from a page: UTF-16 little-endian after FF FE, the text as it is.
+QByteArray EncodeUtf16LEFile(const QString& Text) {
+    QStringEncoder Encoder(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(Encoder.encode(Text));
+}
+
+} // namespace
+
+void TMainForm::ConnectEditingActions() {
+    connect(FindAction, &QAction::triggered, this, &TMainForm::FindActionExecute);
+    connect(FindNextAction, &QAction::triggered, this, &TMainForm::FindNextActionExecute);
+    connect(ReplaceAction, &QAction::triggered, this, &TMainForm::ReplaceActionExecute);
+    connect(FontAction, &QAction::triggered, this, &TMainForm::FontActionExecute);
+    connect(BgColorAction, &QAction::triggered, this, &TMainForm::BgColorActionExecute);
+    connect(WordWrapAction, &QAction::triggered, this, &TMainForm::WordWrapActionExecute);
+    connect(LoadFromFileAction, &QAction::triggered, this, &TMainForm::LoadFromFileActionExecute);
+    connect(SaveToFileAction, &QAction::triggered, this, &TMainForm::SaveToFileActionExecute);
+    connect(InsertLineAction, &QAction::triggered, this,
+            [this] { InsertExprText(AppConfig->InsertLineText()); });
+    connect(InsertDateAction, &QAction::triggered, this,
+            [this] { InsertExprText(AppConfig->InsertDateText()); });
+    connect(InsertLineDateAction, &QAction::triggered, this,
+            [this] { InsertExprText(AppConfig->InsertLineDateText()); });
+    connect(InsertMenu, &QMenu::aboutToShow, this, &TMainForm::InsertMenuClick);
+
+    // The standard edit actions work on the focused editor and follow its state.
+    const auto OnTarget = [this](void (QPlainTextEdit::*Command)()) {
+        return [this, Command] {
+            if (TPadMemo* Memo = FocusedMemo())
+                (Memo->*Command)();
+        };
+    };
+    connect(UndoAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::undo));
+    connect(CutAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::cut));
+    connect(CopyAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::copy));
+    connect(PasteAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::paste));
+    connect(SelectAllAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::selectAll));
+    connect(qApp, &QApplication::focusChanged, &FAppSignalContext, [this] { EditTargetChanged(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &FAppSignalContext, [this] {
+        FClipboardKnown = false;
+        UpdateEditActions();
+    });
+    UpdateEditActions();
+
+    setAcceptDrops(true);
+}
+
+// Searching.
+
+void TMainForm::FindActionExecute() {
+    if (!ActiveMemo())
+        return;
+    if (!FindDialog) {
+        FindDialog = new TFindDialog(this);
+        connect(FindDialog, &TFindDialog::OnFind, this, &TMainForm::FindDialogFind);
+    }
+    OpenSearchDialog(FindDialog);
+}
+
+void TMainForm::ReplaceActionExecute() {
+    if (!ActiveMemo())
+        return;
+    if (!ReplaceDialog) {
+        ReplaceDialog = new TReplaceDialog(this);
+        connect(ReplaceDialog, &TReplaceDialog::OnFind, this, &TMainForm::ReplaceDialogFind);
+        connect(ReplaceDialog, &TReplaceDialog::OnReplace, this, &TMainForm::ReplaceDialogReplace);
+    }
+    OpenSearchDialog(ReplaceDialog);
+}
+
+// A dialog that opens starts with the text searched for last, whichever dialog that was in; one
+// that is open already keeps what the user has typed into it.
+void TMainForm::OpenSearchDialog(TSearchDialog* Dialog) {
+    if (!Dialog->isVisible() && !FFindText.isEmpty())
+        Dialog->FindEdit->setText(FFindText);
+    Dialog->Execute();
+}
+
+void TMainForm::FindNextActionExecute() {
+    if (!ActiveMemo())
+        return;
+    if (FFindText.isEmpty())
+        FindActionExecute();
+    else
+        DoFind();
+}
+
+void TMainForm::FindDialogFind() {
+    TakeSearch(*FindDialog, FindDialog->Down());
+    DoFind();
+}
+
+// Searches from the replace dialog always go toward the end.
+void TMainForm::ReplaceDialogFind() {
+    TakeSearch(*ReplaceDialog, true);
+    DoFind();
+}
+
+void TMainForm::ReplaceDialogReplace(bool All) {
+    TakeSearch(*ReplaceDialog, true);
+    FReplaceText = ReplaceDialog->ReplaceText();
+    if (All)
+        DoReplaceAll();
+    else
+        DoReplace();
+}
+
+void TMainForm::TakeSearch(const TSearchDialog& Dialog, bool Down) {
+    FFindText = Dialog.FindText();
+    FSearchOptions = {};
+    if (Down)
+        FSearchOptions.Include(soDown);
+    if (Dialog.MatchCase())
+        FSearchOptions.Include(soMatchCase);
+    if (Dialog.WholeWord())
+        FSearchOptions.Include(soWholeWord);
+}
+
+void TMainForm::DoFind() {
+    TPadMemo* Memo = ActiveMemo();
+    if (!Memo)
+        return;
+    const int Pos =
+        SearchInText(Memo->Text(), Memo->SelStart(), Memo->SelLength(), FSearchOptions, FFindText);
+    if (Pos < 1)
+        ShowNotFound();
+    else
+        Memo->Select(Pos - 1, int(FFindText.size()));
+}
+
+void TMainForm::DoReplace() {
+    TPadMemo* Memo = ActiveMemo();
+    if (!Memo)
+        return;
+    if (Memo->SelLength() > 0 &&
+        SameSearchText(Memo->SelText(), FFindText, FSearchOptions.Contains(soMatchCase)))
+        Memo->SetMemoSelText(FReplaceText, true);
+    DoFind();
+}
+
+void TMainForm::DoReplaceAll() {
+    TPadMemo* Memo = ActiveMemo();
+    if (!Memo)
+        return;
+    const QString Text = Memo->Text();
+    const QList<qsizetype> Found =
+        FindAllText(Text, FFindText, FSearchOptions.Contains(soMatchCase),
+                    FSearchOptions.Contains(soWholeWord));
+    if (!ReplaceChangesText(Text, Found, FFindText.size(), FReplaceText)) {
+        ShowNotFound();
+        return;
+    }
+    // One edit that one Ctrl+Z takes back whole; the caret at the start, saved with the next
+    // tick.
+    if (CanReplaceInDocument(Memo, Text.size(), Found.size()))
+        ReplaceInDocument(Memo, Text, Found);
+    else
+        ReplaceWholeDocument(Memo, ReplaceFoundText(Text, Found, FFindText.size(), FReplaceText));
+    Memo->Select(0, 0);
+    Memo->SetModified(true);
+}
+
+// Setting a new text lays out the whole page again, a quarter of a second for five million
+// characters; a few thousand replacements made in the document itself cost a fraction of that.
+// Line breaks in the texts would join or split lines, which only a new text gets right.
+bool TMainForm::CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength,
+                                     qsizetype Count) const {
+    // About what one replacement costs against laying out one character.
+    constexpr qsizetype ReplacementCost = 80;
+    const auto HasBreak = [](const QString& S) {
+        return std::any_of(S.cbegin(), S.cend(), [](QChar C) {
+            return C == u'\r' || C == u'\n' || C == QChar::ParagraphSeparator || C == u'\uFDD0' ||
+                   C == u'\uFDD1';
+        });
+    };
+    return Memo->isVisible() && Count * ReplacementCost < TextLength && !HasBreak(FFindText) &&
+           !HasBreak(FReplaceText);
+}
+
+// The occurrences Found (CR LF positions of Text, none across a line break) replaced in the
+// document, as one edit.
+void TMainForm::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
+                                  const QList<qsizetype>& Found) {
+    // A document position is the CR LF position less one for every line break before it.
+    QList<int> DocPositions;
+    DocPositions.reserve(Found.size());
+    qsizetype Counted = 0, Breaks = 0;
+    for (qsizetype At : Found) {
+        Breaks += QStringView(Text).sliced(Counted, At - Counted).count(u'\n');
+        Counted = At;
+        DocPositions.append(int(At - Breaks));
+    }
+    Memo->EnsureDocument();
+    QTextCursor Cursor(Memo->document());
+    Cursor.beginEditBlock();
+    for (qsizetype I = DocPositions.size() - 1; I >= 0; --I) {
+        Cursor.setPosition(DocPositions[I]);
+        Cursor.setPosition(DocPositions[I] + int(FFindText.size()), QTextCursor::KeepAnchor);
+        Cursor.insertText(FReplaceText);
+    }
+    Cursor.endEditBlock();
+}
+
+// The editor's whole text replaced by Text as one edit, so that the old text is one undo away.
+void TMainForm::ReplaceWholeDocument(TPadMemo* Memo, const QString& Text) {
+    Memo->EnsureDocument();
+    QTextCursor Cursor(Memo->document());
+    Cursor.beginEditBlock();
+    Cursor.select(QTextCursor::Document);
+    Cursor.insertText(Text);
+    Cursor.endEditBlock();
+}
+
+// A search started in the find or replace dialog reports there, so that the keyboard goes back
+// to the dialog and not to the note window, where the next Esc would hide everything.
+void TMainForm::ShowNotFound() {
+    QWidget* Searching = QApplication::activeWindow();
+    if (Searching != FindDialog && Searching != ReplaceDialog)
+        Searching = nullptr;
+    const QPointer<QWidget> Back = Searching;
+    MsgBox(Searching ? Searching : this, QStringLiteral("找不到“%1”").arg(FFindText), mtInformation,
+           {mbOK}, 0);
+    if (Back && Back->isVisible())
+        Back->activateWindow();
+}
+
+// Format and view.
+
+void TMainForm::SetMemoPanelFont(const QFont& Font, const QColor& TextColor) {
+    MemoPanel->setFont(Font);
+    FMemoTextColor = TextColor;
+    UpdateMemoPanelPalette();
+    InitAllMargins();
+}
+
+void TMainForm::SetMemoPanelColor(const QColor& Color) {
+    FMemoBgColor = Color;
+    UpdateMemoPanelPalette();
+}
+
+// The panel, the layers and the editors all paint their background in the Base role; only the
+// roles set here are the panel's own, the rest follow the desktop.
+void TMainForm::UpdateMemoPanelPalette() {
+    QPalette Palette;
+    if (FMemoBgColor.isValid())
+        Palette.setColor(QPalette::Base, FMemoBgColor);
+    if (FMemoTextColor.isValid())
+        Palette.setColor(QPalette::Text, FMemoTextColor);
+    MemoPanel->setBackgroundRole(QPalette::Base);
+    MemoPanel->setPalette(Palette);
+}
+
+void TMainForm::ApplyEditorConfig() {
+    ApplyTextFontAndColor();
+    WordWrapAction->setChecked(AppConfig->WordWrap());
+    SetAllWordWrap(AppConfig->WordWrap());
+}
+
+// The note font and background colour from AppConfig onto MemoPanel, whose font and colour every
+// editor takes (step of the settings applied at start).
+void TMainForm::ApplyTextFontAndColor() {
+    const TTextFont& Stored = AppConfig->TextFont();
+    SetMemoPanelFont(TextFontToQFont(Stored), StoredColorToQColor(Stored.Color, palette()));
+    // The window colour follows the desktop, also when its theme changes later.
+    const TStoredColor Bg = AppConfig->BgColor();
+    SetMemoPanelColor(Bg == StoredWindowColor ? QColor() : StoredColorToQColor(Bg, palette()));
+}
+
+void TMainForm::FontActionExecute() {
+    const QPalette& Colors = MemoPanel->palette();
+    TModalForm<TFontForm> Dialog(new TFontForm(
+        this, MemoPanel->font(), Colors.color(QPalette::Text), Colors.color(QPalette::Base)));
+    if (Dialog.Exec() != QDialog::Accepted)
+        return;
+    const QFont Font = Dialog->SelectedFont();
+    const QColor Color = Dialog->SelectedColor();
+    SetMemoPanelFont(Font, Color);
+    QFontToTextFont(Font, AppConfig->TextFont());
+    AppConfig->TextFont().Color = QColorToStoredColor(Color);
+}
+
+void TMainForm::BgColorActionExecute() {
+    TModalForm<QColorDialog> Dialog(
+        new QColorDialog(MemoPanel->palette().color(QPalette::Base), this));
+    Dialog->setWindowTitle(QStringLiteral("颜色"));
+    if (Dialog.Exec() != QDialog::Accepted)
+        return;
+    const QColor Color = Dialog->selectedColor();
+    SetMemoPanelColor(Color);
+    AppConfig->SetBgColor(QColorToStoredColor(Color));
+}
+
+// The action has toggled its check mark already.
+void TMainForm::WordWrapActionExecute() {
+    const bool Wrap = WordWrapAction->isChecked();
+    SetAllWordWrap(Wrap);
+    AppConfig->SetWordWrap(Wrap);
+}
+
+// Files.
+
+// The dialogs start in the folder used last, at first in the user's home folder (not in the
+// folder the program happened to be started from).
+QString TMainForm::ChooseTextFile(bool Save) {
+    const QString Title = Save ? QStringLiteral("另存为") : QStringLiteral("打开");
+    QString Chosen;
+    for (;;) {
+        const QString Start = !Chosen.isEmpty()            ? Chosen
+                              : !FLastFileFolder.isEmpty() ? FLastFileFolder
+                                                           : QDir::homePath();
+        TModalForm<QFileDialog> Dialog(new QFileDialog(this, Title, Start, TextFileFilter));
+        Dialog->setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        Dialog->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // The question before overwriting is asked below, in the program's language.
+        Dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        if (Save)
+            Dialog->setDefaultSuffix(QStringLiteral("txt"));
+        if (Dialog.Exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
+            return QString();
+        Chosen = Dialog->selectedFiles().constFirst();
+        FLastFileFolder = QFileInfo(Chosen).absolutePath();
+        if (!Save || !QFileInfo::exists(Chosen))
+            return Chosen;
+        const QString Question =
+            QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(Chosen).fileName());
+        if (MsgBox(this, Question, mtConfirmation, {mbYes, mbNo}, 1) == mrYes)
+            return Chosen;
+    }
+}
+
+void TMainForm::LoadFromFileActionExecute() {
+    if (!ActiveMemo())
+        return;
+    const QString FileName = ChooseTextFile(false);
+    if (!FileName.isEmpty())
+        LoadFileAsNewPage(FileName);
+}
+
+// The file is read before the page is made, so that one that cannot be read (no regular file,
+// too large, not readable) leaves no empty page behind. The page is named after the file.
+void TMainForm::LoadFileAsNewPage(const QString& FileName) {
+    const QString Text = ReadLoadedTextFile(FileName);
+    const QFileInfo Info(FileName);
+    const QString Title =
+        Info.completeBaseName().isEmpty() ? Info.fileName() : Info.completeBaseName();
+    FPages->CreatePage(Title, QString());
+    TPadMemo* Memo = ActiveMemo();
+    if (!Memo)
+        return;
+    Memo->SetText(Text);
+    Memo->SetModified(true);
+}
+
+void TMainForm::SaveToFileActionExecute() {
+    TPadMemo* Memo = ActiveMemo();
+    if (!Memo)
+        return;
+    const QString FileName = ChooseTextFile(true);
+    if (!FileName.isEmpty())
+        WriteFileAtomic(FileName, EncodeUtf16LEFile(Memo->Text()));
+}
+
+bool TMainForm::FileDropEvent(QObject* Watched, QEvent* Event) {
+    const QEvent::Type Type = Event->type();
+    if (Type != QEvent::DragEnter && Type != QEvent::DragMove && Type != QEvent::Drop)
+        return false;
+    if (!Watched->isWidgetType() || static_cast<QWidget*>(Watched)->window() != this)
+        return false;
+    auto* Drop = static_cast<QDropEvent*>(Event);
+    const QStringList Files = DroppedFiles(Drop->mimeData());
+    if (Files.isEmpty() || !(Drop->possibleActions() & Qt::CopyAction))
+        return false;
+    // A copy, never a move: the source must keep its files.
+    Drop->setDropAction(Qt::CopyAction);
+    Drop->accept();
+    // Opened once the drop is over, so that the source is not kept waiting by an error box.
+    if (Type == QEvent::Drop)
+        QMetaObject::invokeMethod(
+            this, [this, Files] { HandleDropFiles(Files); }, Qt::QueuedConnection);
+    return true;
+}
+
+// Each file becomes a new, selected page, in the order given; the first that cannot be read
+// stops the rest.
+void TMainForm::HandleDropFiles(const QStringList& FileNames) {
+    try {
+        for (const QString& FileName : FileNames)
+            LoadFileAsNewPage(FileName);
+    } catch (const EException& E) {
+        TApplication::ShowException(E.Message());
+    }
+}
+
+// Insert commands.
+
+// A text that is no valid expression is inserted as it is.
+void TMainForm::InsertExprText(const QString& Text) {
+    TPadMemo* Memo = ActiveMemo();
+    if (!Memo)
+        return;
+    QString Result;
+    try {
+        TExprParser Parser;
+        Parser.Execute(Text);
+        Result = Parser.GetResultAsString();
+    } catch (const std::exception&) {
+        Result = Text;
+    }
+    Memo->SetMemoSelText(Result, true);
+}
+
+// The items follow the list as it is when the menu opens; a list of many thousand texts takes a
+// while to turn into items, so they are built again only when the list has changed.
+void TMainForm::InsertMenuClick() {
+    const QStringList& List = AppConfig->InsertCustomList();
+    if (FInsertMenuBuilt && List == FInsertMenuList)
+        return;
+    BuildInsertMenu();
+    FInsertMenuList = List;
+    FInsertMenuBuilt = true;
+}
+
+// The user's insert texts between the two separators.
+void TMainForm::BuildInsertMenu() {
+    const QList<QAction*> Items = InsertMenu->actions();
+    const qsizetype First = Items.indexOf(InsertN1Item);
+    const qsizetype Last = Items.indexOf(InsertN2Item);
+    for (qsizetype I = First + 1; I < Last; ++I)
+        delete Items[I];
+    const QStringList& List = AppConfig->InsertCustomList();
+    const QFontMetrics Metrics(font());
+    for (int I = 0; I < List.size(); ++I) {
+        QString Text = TrimBlanks(CommaTextToLines(List[I]));
+        Text.replace('\r', ' ').replace('\n', ' ');
+        Text = TruncateText(Text.left(InsertCaptionChars), Metrics, InsertCaptionWidth,
+                            QStringLiteral("..."));
+        auto* Item = new QAction(QStringLiteral("&%1 %2").arg(QString::number(I + 1), Text), this);
+        Item->setData(I);
+        connect(Item, &QAction::triggered, this, [this, I] { InsertCustomItemClick(I); });
+        InsertMenu->insertAction(InsertN2Item, Item);
+    }
+}
+
+// The full text is evaluated, line breaks included; only the caption was shortened.
+void TMainForm::InsertCustomItemClick(int Index) {
+    const QStringList& List = AppConfig->InsertCustomList();
+    if (Index >= 0 && Index < List.size())
+        InsertExprText(CommaTextToLines(List[Index]));
+}
+
+// Standard edit actions.
+
+TPadMemo* TMainForm::FocusedMemo() const {
+    auto* Memo = qobject_cast<TPadMemo*>(QApplication::focusWidget());
+    return Memo && Memo->window() == this ? Memo : nullptr;
+}
+
+void TMainForm::EditTargetChanged() {
+    for (const QMetaObject::Connection& Connection : FEditTargetConnections)
+        disconnect(Connection);
+    FEditTargetConnections.clear();
+    if (TPadMemo* Memo = FocusedMemo()) {
+        const auto Update = [this] {
+            UpdateEditActions();
+        };
+        FEditTargetConnections = {
+            connect(Memo, &QPlainTextEdit::selectionChanged, this, Update),
+            connect(Memo, &QPlainTextEdit::undoAvailable, this, Update),
+            connect(Memo, &QPlainTextEdit::textChanged, this, Update),
+        };
+    }
+    UpdateEditActions();
+}
+
+void TMainForm::UpdateEditActions() {
+    TPadMemo* Memo = FocusedMemo();
+    const bool HasSelection = Memo && Memo->textCursor().hasSelection();
+    UndoAction->setEnabled(Memo && Memo->CanUndo());
+    CutAction->setEnabled(HasSelection);
+    CopyAction->setEnabled(HasSelection);
+    if (Memo && !FClipboardKnown) {
+        // Asked only when an editor needs it: the clipboard's owner may be another program.
+        const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+        FClipboardHasText = Data && Data->hasText();
+        FClipboardKnown = true;
+    }
+    PasteAction->setEnabled(Memo && FClipboardHasText);
+    SelectAllAction->setEnabled(Memo && Memo->TextLength() > 0);
+}
