@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/AppUtils.h"
-#include "UI/MainWindow/MainFrm.h"
 #include "Core/ModuleObjects.h"
+#include "UI/MainWindow/MainFrm.h"
 
 #include <QTemporaryDir>
 #include <QTimer>

@@ -2,8 +2,8 @@
 // every page, a word typed letter by letter as the dialog runs it, and the dialog itself from a
 // key to the rows it shows.
 
-#include "UI/Dialogs/FindAllFrm.h"
 #include "Core/Search/FindInPages.h"
+#include "UI/Dialogs/FindAllFrm.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

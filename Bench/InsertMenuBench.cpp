@@ -1,8 +1,8 @@
 // Opening the Insert menu with a very long list of the user's own insert texts: the first
 // opening after the list changed, and the openings after that.
 
-#include "Core/Settings/AppConfigMgr.h"
 #include "BenchNoteWindow.h"
+#include "Core/Settings/AppConfigMgr.h"
 
 #include <QMenu>
 

@@ -2,13 +2,13 @@
 // as the note window runs it from its dialogs (the editor's text, the search, the selection or
 // the new text in the editor).
 
-#include "Core/AppUtils.h"
 #include "BenchNoteWindow.h"
+#include "Core/AppUtils.h"
+#include "Core/ModuleObjects.h"
+#include "Core/Search/TextSearch.h"
+#include "UI/Controls/PadMemo.h"
 #include "UI/Dialogs/FindReplaceFrm.h"
 #include "UI/MainWindow/MainFrm.h"
-#include "Core/ModuleObjects.h"
-#include "UI/Controls/PadMemo.h"
-#include "Core/Search/TextSearch.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "Core/ModuleObjects.h"
 
-#include "Core/Settings/AppConfigMgr.h"
 #include "Core/Expr/ExprParser.h"
 #include "Core/Expr/PadMemoCalc.h"
+#include "Core/Settings/AppConfigMgr.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/Containers.h"
+#include "Platform/Core/AppExceptions.h"
 #include "Platform/Core/HotKeyBackend.h"
 
 #include <QList>

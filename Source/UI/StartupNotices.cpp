@@ -1,8 +1,8 @@
 #include "UI/StartupNotices.h"
 
 #include "Core/Settings/AppConfigMgr.h"
-#include "UI/MsgBox.h"
 #include "Core/Store/RescueFile.h"
+#include "UI/MsgBox.h"
 
 #include <QDir>
 #include <QPointer>

@@ -1,5 +1,5 @@
-#include "Core/Settings/AppConfigMgr.h"
 #include "Core/AppUtils.h"
+#include "Core/Settings/AppConfigMgr.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "Core/Store/DataManager.h"
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
-#include "Platform/Core/FileRead.h"
 #include "Core/Store/PageHeadCache.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Platform/Core/FileRead.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>

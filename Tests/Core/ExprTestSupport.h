@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/Expr/ExprParser.h"
 #include "Core/FormatSettings.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Platform/Core/FileRead.h"
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
-#include "Core/Settings/BaseConfigMgr.h"
 #include "Core/FormatSettings.h"
+#include "Core/Settings/BaseConfigMgr.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "FakeHotKeyBackend.h"
 #include "Core/SysHotKey.h"
+#include "FakeHotKeyBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 // NotelarkCrashTest                     runs the test
 // NotelarkCrashTest --worker DIR SEED   changes the pages of the program folder DIR until killed
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
 #include "Core/Store/DataManager.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // libFuzzer target: whatever a user types on a line (or into an insert text) must end in a
 // result or in an EException, never in a crash, a hang or undefined behaviour.
-#include "Platform/Core/AppExceptions.h"
 #include "Core/Expr/ExprParser.h"
-#include "Core/FormatSettings.h"
 #include "Core/Expr/PadMemoCalc.h"
+#include "Core/FormatSettings.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <cstddef>
 #include <cstdint>

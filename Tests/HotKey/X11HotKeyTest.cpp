@@ -1,7 +1,7 @@
 // The X11 hot key backend on a real X server (run by with-xvfb.sh): grabs, presses sent with
 // xdotool, and combinations held by another client.
-#include "Platform/Gui/DesktopHotKeys.h"
 #include "Core/SysHotKey.h"
+#include "Platform/Gui/DesktopHotKeys.h"
 #include "Platform/Gui/X11HotKeyBackend.h"
 
 #include <QDir>

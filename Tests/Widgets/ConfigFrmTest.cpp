@@ -1,11 +1,11 @@
 #include "UI/Dialogs/ConfigFrm.h"
 #include "Core/Settings/AppConfigMgr.h"
-#include "UI/Controls/HotKeyEdit.h"
-#include "UI/HotKeyState.h"
-#include "UI/Dialogs/InputMemoFrm.h"
 #include "ModalDialogs.h"
-#include "UI/MsgBox.h"
+#include "UI/Controls/HotKeyEdit.h"
 #include "UI/Controls/PadMemo.h"
+#include "UI/Dialogs/InputMemoFrm.h"
+#include "UI/HotKeyState.h"
+#include "UI/MsgBox.h"
 #include "WidgetTestSupport.h"
 
 #include <QAbstractButton>

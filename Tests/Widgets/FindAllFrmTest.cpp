@@ -2,13 +2,13 @@
 // command in the note window over pages with unsaved edits and pages never shown.
 
 #include "UI/Dialogs/FindAllFrm.h"
-#include "Core/Store/DataManager.h"
-#include "UI/MainWindow/MainFrm.h"
-#include "UI/MainWindow/MainFrmPages.h"
-#include "ModalDialogs.h"
 #include "Core/ModuleObjects.h"
+#include "Core/Store/DataManager.h"
+#include "ModalDialogs.h"
 #include "UI/Controls/PadMemo.h"
 #include "UI/Controls/PadTabSet.h"
+#include "UI/MainWindow/MainFrm.h"
+#include "UI/MainWindow/MainFrmPages.h"
 #include "WidgetTestSupport.h"
 
 #include <QAction>

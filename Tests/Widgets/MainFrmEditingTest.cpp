@@ -1,16 +1,16 @@
 // The note window's editing commands: find and replace through their dialogs, font, colour and
 // word wrap, files loaded, saved and dropped, the insert commands and the standard edit actions.
-#include "Core/Settings/AppConfigMgr.h"
 #include "Core/AppUtils.h"
+#include "Core/ModuleObjects.h"
+#include "Core/Settings/AppConfigMgr.h"
 #include "Core/Store/DataManager.h"
+#include "ModalDialogs.h"
+#include "UI/Controls/PadMemo.h"
+#include "UI/Controls/PadTabSet.h"
 #include "UI/Dialogs/FindReplaceFrm.h"
 #include "UI/Dialogs/FontFrm.h"
 #include "UI/MainWindow/MainFrm.h"
-#include "ModalDialogs.h"
-#include "Core/ModuleObjects.h"
 #include "UI/MsgBox.h"
-#include "UI/Controls/PadMemo.h"
-#include "UI/Controls/PadTabSet.h"
 #include "WidgetTestSupport.h"
 
 #include <QAction>

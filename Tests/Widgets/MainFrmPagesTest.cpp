@@ -1,18 +1,18 @@
 // The note window's pages: built from the store, switched by keys, saved by the timer, and
 // created, deleted, renamed and reordered by the page commands.
 #include "UI/MainWindow/MainFrmPages.h"
+#include "Core/Expr/ExprParser.h"
+#include "Core/Expr/PadMemoCalc.h"
+#include "Core/ModuleObjects.h"
 #include "Core/Settings/AppConfigMgr.h"
 #include "Core/Store/DataManager.h"
-#include "Core/Expr/ExprParser.h"
-#include "UI/Dialogs/InputFrm.h"
-#include "UI/Controls/LayerList.h"
-#include "UI/MainWindow/MainFrm.h"
 #include "ModalDialogs.h"
-#include "Core/ModuleObjects.h"
-#include "UI/MsgBox.h"
+#include "UI/Controls/LayerList.h"
 #include "UI/Controls/PadMemo.h"
-#include "Core/Expr/PadMemoCalc.h"
 #include "UI/Controls/PadTabSet.h"
+#include "UI/Dialogs/InputFrm.h"
+#include "UI/MainWindow/MainFrm.h"
+#include "UI/MsgBox.h"
 #include "WidgetTestSupport.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "UI/Controls/PadMemo.h"
-#include "Platform/Core/AppExceptions.h"
 #include "Core/Expr/ExprParser.h"
-#include "ModalDialogs.h"
-#include "UI/MsgBox.h"
 #include "Core/Expr/PadMemoCalc.h"
+#include "ModalDialogs.h"
+#include "Platform/Core/AppExceptions.h"
+#include "UI/MsgBox.h"
 
 #include <QApplication>
 #include <QPushButton>

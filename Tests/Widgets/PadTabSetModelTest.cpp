@@ -1,8 +1,8 @@
 // The tab strip's captions, selection and layout: which tabs are shown, where tabs and
 // buttons lie, and what the strip tells its owner.
 
-#include "Platform/Core/AppExceptions.h"
 #include "PadTabSetTestStrip.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QtTest>
 

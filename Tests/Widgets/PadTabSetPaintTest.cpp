@@ -1,8 +1,8 @@
 // Drawing the tab strip from its skin: the picture catalogue, nine-grid drawing, caption
 // placement and shortening, the skin state of each piece, and a screenshot for the eye.
 
-#include "UI/BaseFrm.h"
 #include "PadTabSetTestStrip.h"
+#include "UI/BaseFrm.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The trigger the desktop portal is offered for a hot key: its notation of modifiers and key
 // names (X keysym names), for every key a hot key can have.
-#include "Platform/Gui/PortalHotKeyBackend.h"
 #include "Core/SysHotKey.h"
+#include "Platform/Gui/PortalHotKeyBackend.h"
 
 #include <QSet>
 #include <QtTest>

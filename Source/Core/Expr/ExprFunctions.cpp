@@ -1,8 +1,8 @@
 #include "Core/Expr/ExprFunctions.h"
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/Expr/ExprParser.h"
 #include "Core/FormatSettings.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <cmath>
 #include <ctime>

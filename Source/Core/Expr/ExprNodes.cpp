@@ -1,9 +1,9 @@
 #include "Core/Expr/ExprNodes.h"
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/Expr/ExprFunctions.h"
 #include "Core/Expr/ExprParser.h"
 #include "Core/FormatSettings.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QVarLengthArray>
 #include <charconv>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/Expr/ExprNodes.h"
 #include "Core/Expr/ExprScanner.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,7 @@
 #include "Core/Settings/AppConfigMgr.h"
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <algorithm>
 #include <utility>

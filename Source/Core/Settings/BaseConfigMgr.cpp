@@ -1,8 +1,8 @@
 #include "Core/Settings/BaseConfigMgr.h"
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
 #include "Core/FormatSettings.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QFileInfo>
 

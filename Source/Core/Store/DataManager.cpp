@@ -2,11 +2,11 @@
 
 TDataManager* DataMgr = nullptr;
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
+#include "Core/Store/PageHeadCache.h"
+#include "Platform/Core/AppExceptions.h"
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/FileRead.h"
-#include "Core/Store/PageHeadCache.h"
 
 #include <QDir>
 #include <QFile>

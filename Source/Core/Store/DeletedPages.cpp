@@ -1,8 +1,8 @@
 #include "Core/Store/DeletedPages.h"
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
 #include "Core/Store/DataManager.h"
+#include "Platform/Core/AppExceptions.h"
 
 #include <QDir>
 #include <QFileInfo>

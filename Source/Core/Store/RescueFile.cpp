@@ -1,7 +1,7 @@
 #include "Core/Store/RescueFile.h"
 
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
+#include "Platform/Core/AppExceptions.h"
 #include "Platform/Core/FileRead.h"
 
 #include <QCoreApplication>

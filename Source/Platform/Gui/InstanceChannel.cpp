@@ -1,8 +1,8 @@
 #include "Platform/Gui/InstanceChannel.h"
 
-#include "Platform/Gui/ActivationToken.h"
 #include "Platform/Core/FolderLock.h"
 #include "Platform/Core/LocalSocket.h"
+#include "Platform/Gui/ActivationToken.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "UI/Controls/TabSetHelper.h"
 
-#include "UI/AppDataMod.h"
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
+#include "Platform/Core/AppExceptions.h"
+#include "UI/AppDataMod.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "UI/Controls/TabSetHelper.h"
 
-#include "UI/AppDataMod.h"
 #include "Core/AppUtils.h"
+#include "UI/AppDataMod.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "UI/Dialogs/AboutFrm.h"
 
-#include "UI/Controls/HyperLabel.h"
 #include "Platform/Gui/ShellUtils.h"
+#include "UI/Controls/HyperLabel.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "UI/Dialogs/ConfigFrm.h"
 
-#include "Core/Settings/AppConfigMgr.h"
 #include "Core/AppUtils.h"
+#include "Core/Settings/AppConfigMgr.h"
 #include "UI/Controls/HotKeyEdit.h"
-#include "UI/HotKeyState.h"
 #include "UI/Dialogs/InputMemoFrm.h"
+#include "UI/HotKeyState.h"
 #include "UI/MsgBox.h"
 
 #include <QButtonGroup>

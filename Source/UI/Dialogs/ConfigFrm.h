@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/BaseFrm.h"
 #include "Core/SysHotKey.h"
+#include "UI/BaseFrm.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/BaseFrm.h"
 #include "Core/Search/FindInPages.h"
+#include "UI/BaseFrm.h"
 
 #include <functional>
 

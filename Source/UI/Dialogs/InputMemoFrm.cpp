@@ -1,7 +1,7 @@
 #include "UI/Dialogs/InputMemoFrm.h"
 
-#include "UI/MsgBox.h"
 #include "UI/Controls/PadMemo.h"
+#include "UI/MsgBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,20 +2,20 @@
 // loaded, saved and dropped as pages, the insert commands and the standard edit actions.
 #include "UI/MainWindow/MainFrm.h"
 
-#include "Core/Settings/AppConfigMgr.h"
 #include "Core/AppUtils.h"
+#include "Core/Expr/ExprParser.h"
+#include "Core/Settings/AppConfigMgr.h"
+#include "Core/Store/DataManager.h"
+#include "Core/Store/LoadedText.h"
 #include "UI/Application.h"
 #include "UI/BaseFrm.h"
-#include "Core/Store/DataManager.h"
-#include "UI/MainWindow/EditorLook.h"
-#include "Core/Expr/ExprParser.h"
-#include "UI/Dialogs/FindReplaceFrm.h"
-#include "UI/Dialogs/FontFrm.h"
-#include "Core/Store/LoadedText.h"
-#include "UI/MainWindow/MainFrmPages.h"
-#include "UI/MsgBox.h"
 #include "UI/Controls/PadMemo.h"
 #include "UI/Controls/PadTabSet.h"
+#include "UI/Dialogs/FindReplaceFrm.h"
+#include "UI/Dialogs/FontFrm.h"
+#include "UI/MainWindow/EditorLook.h"
+#include "UI/MainWindow/MainFrmPages.h"
+#include "UI/MsgBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,17 +1,17 @@
 #include "UI/MainWindow/MainFrmPages.h"
 
-#include "Core/Settings/AppConfigMgr.h"
-#include "Platform/Core/AppExceptions.h"
 #include "Core/AppUtils.h"
-#include "UI/Application.h"
-#include "Core/Store/DataManager.h"
-#include "UI/Dialogs/InputFrm.h"
-#include "UI/Controls/LayerList.h"
 #include "Core/ModuleObjects.h"
-#include "UI/MsgBox.h"
+#include "Core/Settings/AppConfigMgr.h"
+#include "Core/Store/DataManager.h"
+#include "Platform/Core/AppExceptions.h"
+#include "Platform/Gui/ShellUtils.h"
+#include "UI/Application.h"
+#include "UI/Controls/LayerList.h"
 #include "UI/Controls/PadMemo.h"
 #include "UI/Controls/PadTabSet.h"
-#include "Platform/Gui/ShellUtils.h"
+#include "UI/Dialogs/InputFrm.h"
+#include "UI/MsgBox.h"
 
 #include <QApplication>
 #include <QFileInfo>

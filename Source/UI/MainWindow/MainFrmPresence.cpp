@@ -1,17 +1,17 @@
 #include "UI/MainWindow/MainFrmPresence.h"
 
-#include "Platform/Gui/ActivationToken.h"
-#include "Core/Settings/AppConfigMgr.h"
-#include "UI/AppDataMod.h"
 #include "Core/AppUtils.h"
+#include "Core/Settings/AppConfigMgr.h"
+#include "Core/SysHotKey.h"
+#include "Core/WindowPlacement.h"
+#include "Platform/Gui/ActivationToken.h"
 #include "Platform/Gui/DesktopWindow.h"
+#include "Platform/Gui/ShellUtils.h"
+#include "Platform/Gui/TrayHost.h"
+#include "UI/AppDataMod.h"
+#include "UI/Controls/PadTabSet.h"
 #include "UI/HotKeyState.h"
 #include "UI/MainWindow/MainFrmPages.h"
-#include "UI/Controls/PadTabSet.h"
-#include "Platform/Gui/ShellUtils.h"
-#include "Core/SysHotKey.h"
-#include "Platform/Gui/TrayHost.h"
-#include "Core/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,6 +2,10 @@
 
 #include "Core/AppUtils.h"
 
-TTestAppFolder::TTestAppFolder() { SetAppPathOverride(FDir.path()); }
+TTestAppFolder::TTestAppFolder() {
+    SetAppPathOverride(FDir.path());
+}
 
-TTestAppFolder::~TTestAppFolder() { SetAppPathOverride(QString()); }
+TTestAppFolder::~TTestAppFolder() {
+    SetAppPathOverride(QString());
+}
