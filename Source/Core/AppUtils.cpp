@@ -24,8 +24,9 @@ QString& AppPathOverride() {
 
 // The running executable, symbolic links resolved (/proc/self/exe already is).
 QString ExecutablePath() {
-    const QString Exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                     : QFileInfo("/proc/self/exe").symLinkTarget();
+    const QString Exe = QCoreApplication::instance()
+                            ? QCoreApplication::applicationFilePath()
+                            : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     const QString Real = QFileInfo(Exe).canonicalFilePath();
     return Real.isEmpty() ? Exe : Real;
 }
@@ -76,8 +77,8 @@ int Utf8SequenceLength(const uchar* P, qsizetype Left, char32_t& Code) {
 QString GetAppPath() {
     const QString& Override = AppPathOverride();
     QString Folder = Override.isEmpty() ? QFileInfo(ExecutablePath()).absolutePath() : Override;
-    if (!Folder.endsWith('/'))
-        Folder += '/';
+    if (!Folder.endsWith(u'/'))
+        Folder += u'/';
     return Folder;
 }
 
@@ -96,8 +97,8 @@ QString TrimBlanks(const QString& S) {
 
 QString PathWithDelimiter(const QString& Path) {
     QString Result = TrimBlanks(Path);
-    if (!Result.isEmpty() && !Result.endsWith('/'))
-        Result += '/';
+    if (!Result.isEmpty() && !Result.endsWith(u'/'))
+        Result += u'/';
     return Result;
 }
 
@@ -108,16 +109,16 @@ QString GetAppSubPath(const QString& Name) {
 bool IsIntStr(const QString& S, int* Value) {
     const qsizetype N = S.size();
     qsizetype I = 0;
-    while (I < N && S.at(I) == ' ')
+    while (I < N && S.at(I) == u' ')
         ++I;
     bool Negative = false;
-    if (I < N && (S.at(I) == '+' || S.at(I) == '-'))
-        Negative = S.at(I++) == '-';
+    if (I < N && (S.at(I) == u'+' || S.at(I) == u'-'))
+        Negative = S.at(I++) == u'-';
     int Base = 10;
-    if (I < N && (S.at(I) == '$' || S.at(I) == 'x' || S.at(I) == 'X')) {
+    if (I < N && (S.at(I) == u'$' || S.at(I) == u'x' || S.at(I) == u'X')) {
         Base = 16;
         ++I;
-    } else if (I + 1 < N && S.at(I) == '0' && (S.at(I + 1) == 'x' || S.at(I + 1) == 'X')) {
+    } else if (I + 1 < N && S.at(I) == u'0' && (S.at(I + 1) == u'x' || S.at(I + 1) == u'X')) {
         Base = 16;
         I += 2;
     }
@@ -155,10 +156,10 @@ QStringList SplitLines(const QString& Text) {
     const qsizetype N = Text.size();
     for (qsizetype I = 0; I < N; ++I) {
         const QChar C = Text.at(I);
-        if (C != '\r' && C != '\n')
+        if (C != u'\r' && C != u'\n')
             continue;
         Lines.append(Text.mid(Start, I - Start));
-        if (C == '\r' && I + 1 < N && Text.at(I + 1) == '\n')
+        if (C == u'\r' && I + 1 < N && Text.at(I + 1) == u'\n')
             ++I;
         Start = I + 1;
     }
@@ -274,7 +275,7 @@ QString KeepOriginalCopy(const QString& FileName, const QByteArray& Bytes) {
     const QFileInfo Info(FileName);
     const QString Folder = Info.absolutePath() + QStringLiteral("/.originals/");
     const QString Base = Info.completeBaseName();
-    const QString Suffix = Info.suffix().isEmpty() ? QString() : '.' + Info.suffix();
+    const QString Suffix = Info.suffix().isEmpty() ? QString() : u'.' + Info.suffix();
     QString Copy = Folder + Info.fileName();
     for (int Number = 2; QFileInfo::exists(Copy) || QFileInfo(Copy).isSymLink(); ++Number) {
         QFile Existing(Copy);
@@ -342,7 +343,7 @@ QString CommaTextToLines(const QString& S) {
     for (const QString& Line : CommaTextToStrings(S))
         Text += Line + QStringLiteral("\r\n");
     qsizetype End = Text.size();
-    while (End > 0 && (Text.at(End - 1) == '\r' || Text.at(End - 1) == '\n'))
+    while (End > 0 && (Text.at(End - 1) == u'\r' || Text.at(End - 1) == u'\n'))
         --End;
     Text.truncate(End);
     return Text;

@@ -165,7 +165,7 @@ bool IsBlankOrControl(QChar C) {
 QString NameKey(const QString& Name) {
     QString Key = Name;
     for (QChar& C : Key)
-        if (C >= 'A' && C <= 'Z')
+        if (C >= u'A' && C <= u'Z')
             C = QChar(C.unicode() + ('a' - 'A'));
     return Key;
 }
@@ -201,7 +201,7 @@ void TPropertyList::Add(const QString& Name, const QString& Value) {
         FItems[size_t(Index)].Value = Value;
         return;
     }
-    if (Name.contains('='))
+    if (Name.contains(u'='))
         throw EListError(QStringLiteral("Invalid name in property list (%1)").arg(Name));
     FIndex.insert(NameKey(Name), FItems.size());
     FItems.push_back({Name, Value});
@@ -232,7 +232,7 @@ QString TPropertyList::PropString() const {
     QStringList Lines;
     for (const TPropertyItem& Item : FItems)
         if (!Item.Value.isEmpty())
-            Lines.append(Item.Name + '=' + Item.Value);
+            Lines.append(Item.Name + u'=' + Item.Value);
     return StringsToCommaText(Lines);
 }
 
@@ -242,7 +242,7 @@ void TPropertyList::SetPropString(const QString& Text) {
     for (const QString& Entry : CommaTextToStrings(Text)) {
         if (Entry.isEmpty())
             continue;
-        const qsizetype Eq = Entry.indexOf('=');
+        const qsizetype Eq = Entry.indexOf(u'=');
         const QString Name = Eq < 0 ? Entry : Entry.left(Eq);
         if (IndexOf(Name) < 0)
             Add(Name, Eq < 0 ? QString() : Entry.mid(Eq + 1));
@@ -255,13 +255,13 @@ namespace {
 
 bool NeedsQuotes(const QString& Item) {
     for (QChar C : Item)
-        if (IsBlankOrControl(C) || C == ',' || C == '"')
+        if (IsBlankOrControl(C) || C == u',' || C == u'"')
             return true;
     return false;
 }
 
 QString Quoted(QString Item) {
-    return '"' + Item.replace('"', QStringLiteral("\"\"")) + '"';
+    return u'"' + Item.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 // Reads the quoted item starting at Text[Pos] == '"'; Pos ends after its closing quote, or at
@@ -272,9 +272,9 @@ QString ReadQuoted(const QString& Text, qsizetype& Pos) {
     ++Pos;
     while (Pos < N) {
         const QChar C = Text.at(Pos++);
-        if (C != '"') {
+        if (C != u'"') {
             Item += C;
-        } else if (Pos < N && Text.at(Pos) == '"') {
+        } else if (Pos < N && Text.at(Pos) == u'"') {
             Item += C;
             ++Pos;
         } else {
@@ -293,7 +293,7 @@ QString StringsToCommaText(const QStringList& Items) {
     Parts.reserve(Items.size());
     for (const QString& Item : Items)
         Parts.append(NeedsQuotes(Item) ? Quoted(Item) : Item);
-    return Parts.join(',');
+    return Parts.join(u',');
 }
 
 QStringList CommaTextToStrings(const QString& Text) {
@@ -306,16 +306,16 @@ QStringList CommaTextToStrings(const QString& Text) {
     };
     SkipBlanks();
     while (Pos < N) {
-        if (Text.at(Pos) == '"') {
+        if (Text.at(Pos) == u'"') {
             Items.append(ReadQuoted(Text, Pos));
         } else {
             const qsizetype Start = Pos;
-            while (Pos < N && !IsBlankOrControl(Text.at(Pos)) && Text.at(Pos) != ',')
+            while (Pos < N && !IsBlankOrControl(Text.at(Pos)) && Text.at(Pos) != u',')
                 ++Pos;
             Items.append(Text.mid(Start, Pos - Start));
         }
         SkipBlanks();
-        if (Pos < N && Text.at(Pos) == ',') {
+        if (Pos < N && Text.at(Pos) == u',') {
             if (Pos + 1 == N)
                 Items.append(QString());
             ++Pos;

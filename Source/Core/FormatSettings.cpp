@@ -17,11 +17,11 @@ TFormatSettings FromSystemLocale() {
     const QLocale Locale = QLocale::system();
     TFormatSettings Result;
     const QString Decimal = Locale.decimalPoint();
-    Result.DecimalSeparator = Decimal.size() == 1 ? Decimal.at(0) : QChar('.');
+    Result.DecimalSeparator = Decimal.size() == 1 ? Decimal.at(0) : QChar(u'.');
     Result.TimeSeparator =
-        FirstNonDigit(Locale.toString(QTime(1, 2, 3), QLocale::ShortFormat), ':');
+        FirstNonDigit(Locale.toString(QTime(1, 2, 3), QLocale::ShortFormat), u':');
     Result.DateSeparator =
-        FirstNonDigit(Locale.toString(QDate(2001, 2, 3), QLocale::ShortFormat), '-');
+        FirstNonDigit(Locale.toString(QDate(2001, 2, 3), QLocale::ShortFormat), u'-');
     return Result;
 }
 

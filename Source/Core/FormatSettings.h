@@ -6,9 +6,9 @@
 // The locale's number and time conventions, read once from the system locale. Tests replace
 // them with SetFormatSettings() to check both "." and "," as decimal separator.
 struct TFormatSettings {
-    QChar DecimalSeparator = '.';
-    QChar TimeSeparator = ':';
-    QChar DateSeparator = '-';
+    QChar DecimalSeparator = u'.';
+    QChar TimeSeparator = u':';
+    QChar DateSeparator = u'-';
 };
 
 const TFormatSettings& FormatSettings();

@@ -42,7 +42,7 @@ TKeyTable BuildKeyTable() {
                                      "Subtract", "Decimal", "Divide"};
     for (int I = 0; I < 6; ++I)
         Add(quint8(0x6A + I), QString::fromLatin1(Operators[I]));
-    AddRun(0x70, 24, [](int I) -> QString { return 'F' + QString::number(I + 1); });
+    AddRun(0x70, 24, [](int I) -> QString { return u'F' + QString::number(I + 1); });
     Add(0x90, QStringLiteral("Numlock"));
     Add(0x91, QStringLiteral("Scroll"));
     Add(0x5D, QStringLiteral("Apps"));
@@ -82,7 +82,7 @@ QString HotKeyName(THotKeyModifiers Modifiers, TVirtualKey Key) {
     for (THotKeyModifier M : {moShift, moControl, moAlt, moWin})
         if (Modifiers.Contains(M))
             Name += QLatin1String(Words[M]);
-    return Name.isEmpty() ? VirtualKeyName(Key) : Name + '_' + VirtualKeyName(Key);
+    return Name.isEmpty() ? VirtualKeyName(Key) : Name + u'_' + VirtualKeyName(Key);
 }
 
 TVirtualKey ShortCutToVirtualKey(quint16 Value) {

@@ -33,7 +33,7 @@ void TImageCollection::Add(const QString& Name, QList<TSource> Sources) {
     Entry.Images.clear();
     Entry.Images.resize(Sources.size());
     Entry.Sources = std::move(Sources);
-    const QString Prefix = Name + '|';
+    const QString Prefix = Name + u'|';
     FRendered.removeIf([&](const auto& It) { return It.key().startsWith(Prefix); });
 }
 
@@ -129,7 +129,7 @@ const int AppIconSizes[] = {16, 32, 48, 64};
 
 QString SkinFileName(const QString& Name, QSize Size) {
     return QStringLiteral(":/Skin/%1_%2x%3.png")
-        .arg(QString(Name).replace('\\', '/'))
+        .arg(QString(Name).replace(u'\\', u'/'))
         .arg(Size.width())
         .arg(Size.height());
 }

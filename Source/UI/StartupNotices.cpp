@@ -23,7 +23,7 @@ QString NativeList(const QStringList& Files) {
     QStringList Lines;
     for (const QString& FileName : Files)
         Lines.append(QDir::toNativeSeparators(FileName));
-    return Lines.join('\n');
+    return Lines.join(u'\n');
 }
 
 // A hidden note window makes no owner: the box would be hidden or disabled with it.
@@ -114,7 +114,7 @@ void ReportConfigFailure(QWidget* Owner, bool Quiet) {
         QStringLiteral("无法保存设置文件 %1：\n%2\n\n本次运行中对设置的更改不会被保存。")
             .arg(QDir::toNativeSeparators(TAppConfigMgr::ConfigFileName()), Failure);
     if (Quiet)
-        PrintLine(QString(Message).replace('\n', ' '));
+        PrintLine(QString(Message).replace(u'\n', u' '));
     else
         MsgBox(VisibleOwner(Owner), Message, mtError, {mbOK});
 }

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // number forms are explored.
     const uint8_t Mode = Data[0];
     TFormatSettings Settings;
-    Settings.DecimalSeparator = (Mode & 1) ? ',' : '.';
-    Settings.TimeSeparator = (Mode & 2) ? '.' : ':';
+    Settings.DecimalSeparator = (Mode & 1) ? u',' : u'.';
+    Settings.TimeSeparator = (Mode & 2) ? u'.' : u':';
     SetFormatSettings(Settings);
     const QString Text =
         QString::fromUtf8(reinterpret_cast<const char*>(Data + 1), qsizetype(Size - 1));

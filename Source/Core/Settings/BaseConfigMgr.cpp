@@ -25,9 +25,9 @@ QString TrimmedEnds(const QString& Text, bool Left, bool Right) {
 // the first header (a stray byte or two, a damaged mark) may stand in front of it on its line:
 // before the first section nothing counts anyway, and losing that header would lose them all.
 qsizetype HeaderStart(const QString& Line, bool First) {
-    if (Line.size() < 2 || !Line.endsWith(']'))
+    if (Line.size() < 2 || !Line.endsWith(u']'))
         return -1;
-    const qsizetype Open = Line.indexOf('[');
+    const qsizetype Open = Line.indexOf(u'[');
     return Open == 0 || (First && Open > 0) ? Open : -1;
 }
 
@@ -47,7 +47,7 @@ void TMemIniFile::Parse(const QString& Text) {
     TSection* Current = nullptr;
     for (const QString& RawLine : SplitLines(Text)) {
         const QString Line = TrimmedEnds(RawLine, true, true);
-        if (Line.isEmpty() || Line.startsWith(';'))
+        if (Line.isEmpty() || Line.startsWith(u';'))
             continue;
         if (const qsizetype Open = HeaderStart(Line, !Current); Open >= 0) {
             const QString Name =
@@ -57,7 +57,7 @@ void TMemIniFile::Parse(const QString& Text) {
         }
         if (!Current)
             continue;
-        const qsizetype Eq = Line.indexOf('=');
+        const qsizetype Eq = Line.indexOf(u'=');
         if (Eq < 0)
             Current->Append({Line, QString(), false});
         else
@@ -69,9 +69,10 @@ void TMemIniFile::Parse(const QString& Text) {
 QByteArray TMemIniFile::ToBytes() const {
     QString Text;
     for (const TSection& Section : FSections) {
-        Text += '[' + Section.Name + QStringLiteral("]\r\n");
+        Text += u'[' + Section.Name + QStringLiteral("]\r\n");
         for (const TKey& Key : Section.Keys)
-            Text += (Key.HasValue ? Key.Name + '=' + Key.Value : Key.Name) + QStringLiteral("\r\n");
+            Text +=
+                (Key.HasValue ? Key.Name + u'=' + Key.Value : Key.Name) + QStringLiteral("\r\n");
         Text += QStringLiteral("\r\n");
     }
     return EncodeTextFile(Text, FEncoding);
@@ -215,17 +216,17 @@ bool IsDecimalFraction(const QString& Text, bool& NonZero) {
     const QChar Separator = FormatSettings().DecimalSeparator;
     qsizetype I = 0;
     const qsizetype N = Text.size();
-    while (I < N && Text.at(I) == ' ')
+    while (I < N && Text.at(I) == u' ')
         ++I;
-    if (I < N && (Text.at(I) == '+' || Text.at(I) == '-'))
+    if (I < N && (Text.at(I) == u'+' || Text.at(I) == u'-'))
         ++I;
     bool HasDigit = false, HasSeparator = false;
     NonZero = false;
     for (; I < N; ++I) {
         const QChar C = Text.at(I);
-        if (C >= '0' && C <= '9') {
+        if (C >= u'0' && C <= u'9') {
             HasDigit = true;
-            NonZero = NonZero || C != '0';
+            NonZero = NonZero || C != u'0';
         } else if (C == Separator && !HasSeparator) {
             HasSeparator = true;
         } else {

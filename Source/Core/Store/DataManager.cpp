@@ -86,8 +86,8 @@ constexpr int AfterLastPage = std::numeric_limits<int>::max();
 
 // A title is one line of the file: a line break in it would shift the text into the title.
 QString TitleLine(QString Title) {
-    Title.replace('\r', ' ');
-    Title.replace('\n', ' ');
+    Title.replace(u'\r', u' ');
+    Title.replace(u'\n', u' ');
     return Title;
 }
 
@@ -339,8 +339,8 @@ bool TDataManager::IndexFromHead(const QByteArray& Head, int& Index) {
     QString Text = Head.startsWith("\xFF\xFE")
                        ? DecodeTextFile(Head.first(2 + ((Head.size() - 2) & ~qsizetype(1))))
                        : DecodeAnsi(Head);
-    Text.truncate(Text.indexOf('\r') < 0 ? Text.size() : Text.indexOf('\r'));
-    Text.truncate(Text.indexOf('\n') < 0 ? Text.size() : Text.indexOf('\n'));
+    Text.truncate(Text.indexOf(u'\r') < 0 ? Text.size() : Text.indexOf(u'\r'));
+    Text.truncate(Text.indexOf(u'\n') < 0 ? Text.size() : Text.indexOf(u'\n'));
     return IsIntStr(Text, &Index);
 }
 

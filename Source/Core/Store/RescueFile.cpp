@@ -45,9 +45,9 @@ QString RescueText(const TPageItems& Pages) {
     for (const TPageItem& Page : Pages) {
         Text += QStringLiteral("======== %1 ========\n").arg(Page.PageTitle);
         Text += Page.PageText;
-        if (!Page.PageText.isEmpty() && !Page.PageText.endsWith('\n'))
-            Text += '\n';
-        Text += '\n';
+        if (!Page.PageText.isEmpty() && !Page.PageText.endsWith(u'\n'))
+            Text += u'\n';
+        Text += u'\n';
     }
     return Text;
 }
@@ -56,7 +56,7 @@ QString RescueText(const TPageItems& Pages) {
 bool IsInsideData(const QString& Folder) {
     const QString Data = QDir(GetAppSubPath(QStringLiteral("Data"))).absolutePath();
     const QString Path = QDir(Folder).absolutePath();
-    return Path == Data || Path.startsWith(Data + '/');
+    return Path == Data || Path.startsWith(Data + u'/');
 }
 
 // Writes the file into the folder, made first (only the user may enter it) if it is the
@@ -68,10 +68,10 @@ QString WriteInto(const TRescueFolder& Rescue, const QByteArray& Bytes) {
             throw EFileError(QStringLiteral("Cannot create folder \"%1\".").arg(Folder));
         QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QString FileName = Folder + '/' + NewRescueName();
+    QString FileName = Folder + u'/' + NewRescueName();
     for (int Number = 2; QFileInfo::exists(FileName); ++Number)
         FileName =
-            Folder + '/' +
+            Folder + u'/' +
             NewRescueName().replace(QStringLiteral(".txt"), QStringLiteral("-%1.txt").arg(Number));
     WriteFileAtomic(FileName, Bytes);
     QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner);
@@ -79,7 +79,7 @@ QString WriteInto(const TRescueFolder& Rescue, const QByteArray& Bytes) {
 }
 
 QStringList ToldFiles(const TRescueFolder& Folder) {
-    QFile List(Folder.Path + '/' + ToldListName(Folder));
+    QFile List(Folder.Path + u'/' + ToldListName(Folder));
     if (!List.open(QIODevice::ReadOnly))
         return {};
     return SplitLines(QString::fromUtf8(List.readAll()));
@@ -162,7 +162,7 @@ QString WriteRescueFile(const TPageItems& Pages) {
         try {
             return WriteInto(Folder, Bytes);
         } catch (const EFileError& E) {
-            Errors += E.Message() + '\n';
+            Errors += E.Message() + u'\n';
         }
     }
     throw EFileError(QStringLiteral("Cannot write a rescue file.\n") + Errors.trimmed());
@@ -195,8 +195,8 @@ void MarkRescueFilesTold(const QStringList& Files) {
         if (Told.size() == Before)
             continue;
         try {
-            WriteFileAtomic(Folder.Path + '/' + ToldListName(Folder),
-                            (Told.join('\n') + '\n').toUtf8());
+            WriteFileAtomic(Folder.Path + u'/' + ToldListName(Folder),
+                            (Told.join(u'\n') + u'\n').toUtf8());
         } catch (const EFileError&) {
             // Told again at the next start: better than never.
         }
@@ -211,7 +211,7 @@ void ReportUnrescuedPages(const TPageItems& Pages, const QString& Why) {
         const QByteArray Head =
             QStringLiteral("notelark: 页面未能写入 Data 文件夹，也没有任何文件夹能存放救援文件"
                            "（%1）。页面的文字如下：\n")
-                .arg(QString(Why).replace('\n', ' '))
+                .arg(QString(Why).replace(u'\n', u' '))
                 .toUtf8();
         WriteAll(STDERR_FILENO, Head + Text);
     }

@@ -41,7 +41,7 @@ QString ResolveTarget(const QString& FileName) {
 constexpr int SuffixLetters = 6;
 
 bool IsSuffixLetter(QChar C) {
-    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9');
+    return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || (C >= u'0' && C <= u'9');
 }
 
 QByteArray RandomSuffix() {
@@ -182,7 +182,7 @@ int ReplaceChecked(const QByteArray& Temp, const QByteArray& Target,
 
 bool IsAtomicTempName(const QString& Name, QString* Target) {
     const qsizetype Dot = Name.size() - SuffixLetters - 1;
-    if (Dot < 1 || Name.at(Dot) != '.')
+    if (Dot < 1 || Name.at(Dot) != u'.')
         return false;
     for (qsizetype I = Dot + 1; I < Name.size(); ++I)
         if (!IsSuffixLetter(Name.at(I)))

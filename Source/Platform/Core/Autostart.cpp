@@ -16,7 +16,7 @@ bool IsReservedInExec(QChar C) {
 // Characters a desktop entry value cannot carry even escaped.
 bool HasUnstorableControl(const QString& Value) {
     for (QChar C : Value)
-        if (C.unicode() < 32 && C != '\n' && C != '\t' && C != '\r')
+        if (C.unicode() < 32 && C != u'\n' && C != u'\t' && C != u'\r')
             return true;
     return Value.contains(QChar(0x7F));
 }
@@ -24,7 +24,7 @@ bool HasUnstorableControl(const QString& Value) {
 } // namespace
 
 QString AutostartEntryPath(const QString& Name) {
-    if (Name.isEmpty() || Name.contains('/'))
+    if (Name.isEmpty() || Name.contains(u'/'))
         return {};
     const QString Config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (Config.isEmpty())
@@ -38,16 +38,16 @@ QString QuoteExecArg(const QString& Arg, bool Quote) {
     QString Result;
     Result.reserve(Arg.size() + 8);
     if (Quote)
-        Result += '"';
+        Result += u'"';
     for (QChar C : Arg) {
-        if (Quote && (C == '"' || C == '`' || C == '$' || C == '\\'))
-            Result += '\\';
-        else if (C == '%')
-            Result += '%';
+        if (Quote && (C == u'"' || C == u'`' || C == u'$' || C == u'\\'))
+            Result += u'\\';
+        else if (C == u'%')
+            Result += u'%';
         Result += C;
     }
     if (Quote)
-        Result += '"';
+        Result += u'"';
     return Result;
 }
 
@@ -79,7 +79,7 @@ QByteArray AutostartEntryContent(const QString& Name, const QString& Program,
                                  const QStringList& Args) {
     QString Exec = QuoteExecArg(Program, true);
     for (const QString& Arg : Args)
-        Exec += ' ' + QuoteExecArg(Arg);
+        Exec += u' ' + QuoteExecArg(Arg);
     if (HasUnstorableControl(Name) || HasUnstorableControl(Exec))
         return {};
     const QString Text = QStringLiteral("[Desktop Entry]\n"

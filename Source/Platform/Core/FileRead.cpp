@@ -134,8 +134,8 @@ TFileHead ReadFileHead(const QString& FileName, qint64 MaxBytes) {
 
 TFolderFiles::TFolderFiles(const QString& Folder)
     : FFolder(Folder), FDir(::opendir(QFile::encodeName(Folder).constData())) {
-    if (!FFolder.isEmpty() && !FFolder.endsWith('/'))
-        FFolder += '/';
+    if (!FFolder.isEmpty() && !FFolder.endsWith(u'/'))
+        FFolder += u'/';
 }
 
 TFolderFiles::~TFolderFiles() {

@@ -214,7 +214,7 @@ void TPickButton::PopupPickMenu() {
     for (int I = 0; I < Tabs.Count(); ++I) {
         QString Caption = TruncateText(Tabs[I], Width, PickMenuCaptionWidth, Ellipsis);
         // An ampersand is text here, not a keyboard accelerator.
-        QAction* Item = FPickMenu->AddPage(Caption.replace('&', QStringLiteral("&&")), Tabs[I]);
+        QAction* Item = FPickMenu->AddPage(Caption.replace(u'&', QStringLiteral("&&")), Tabs[I]);
         Item->setData(I);
         // Only the selected page carries a mark: a checkable item that is not checked would
         // show an empty box in front of every other page.

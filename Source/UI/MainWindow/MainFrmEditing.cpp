@@ -485,7 +485,7 @@ void TMainForm::BuildInsertMenu() {
     const QFontMetrics Metrics(font());
     for (int I = 0; I < List.size(); ++I) {
         QString Text = TrimBlanks(CommaTextToLines(List[I]));
-        Text.replace('\r', ' ').replace('\n', ' ');
+        Text.replace(u'\r', u' ').replace(u'\n', u' ');
         Text = TruncateText(Text.left(InsertCaptionChars), Metrics, InsertCaptionWidth,
                             QStringLiteral("..."));
         auto* Item = new QAction(QStringLiteral("&%1 %2").arg(QString::number(I + 1), Text), this);
