@@ -69,20 +69,20 @@ void TMainForm::FormCreate(bool ShownAtStart) {
     CreatePanels();
     CreateActions();
     CreateMenus();
-    FPages = new TMainPages(this, TabSetPanel, LayerList, TabSetPopupMenu);
+    FPages = new TMainPages(this, FTabSetPanel, FLayerList, FTabSetPopupMenu);
     FPresence =
         new TMainPresence(this, FPages, Command(u"ExitAction"), Command(u"StayOnTopAction"));
-    FEditing = std::make_unique<TMainEditing>(this, FPages, MemoPanel, EditingActions());
+    FEditing = std::make_unique<TMainEditing>(this, FPages, FMemoPanel, EditingActions());
     ConnectActions();
     FPages->LoadPages();
     // The save timer runs while a page has unsaved edits: an idle program never wakes up.
-    SaveTimer = new QTimer(this);
-    SaveTimer->setObjectName(QStringLiteral("SaveTimer"));
-    SaveTimer->setInterval(1000);
-    connect(SaveTimer, &QTimer::timeout, this, &TMainForm::SaveTimerTimer);
-    connect(FPages, &TMainPages::PageModified, SaveTimer, [this] {
-        if (!SaveTimer->isActive())
-            SaveTimer->start();
+    FSaveTimer = new QTimer(this);
+    FSaveTimer->setObjectName(QStringLiteral("SaveTimer"));
+    FSaveTimer->setInterval(1000);
+    connect(FSaveTimer, &QTimer::timeout, this, &TMainForm::SaveTimerTimer);
+    connect(FPages, &TMainPages::PageModified, FSaveTimer, [this] {
+        if (!FSaveTimer->isActive())
+            FSaveTimer->start();
     });
     FPresence->ApplySystemConfig();
     FEditing->ApplyEditorConfig();
@@ -90,16 +90,16 @@ void TMainForm::FormCreate(bool ShownAtStart) {
 }
 
 void TMainForm::CreatePanels() {
-    Panel1 = NewPanel(this, "Panel1", QColor(0x77, 0x77, 0x77), 1);
-    TabSetPanel = NewPanel(Panel1, "TabSetPanel", palette().color(QPalette::Window), 0);
-    TabSetPanel->setFixedHeight(25);
-    MemoPanel = NewPanel(Panel1, "MemoPanel", Qt::white, 1);
-    Panel1->layout()->addWidget(TabSetPanel);
-    Panel1->layout()->addWidget(MemoPanel);
-    LayerList = new TLayerList(MemoPanel);
-    LayerList->setObjectName(QStringLiteral("LayerList"));
-    MemoPanel->layout()->addWidget(LayerList);
-    setCentralWidget(Panel1);
+    FPanel1 = NewPanel(this, "Panel1", QColor(0x77, 0x77, 0x77), 1);
+    FTabSetPanel = NewPanel(FPanel1, "TabSetPanel", palette().color(QPalette::Window), 0);
+    FTabSetPanel->setFixedHeight(25);
+    FMemoPanel = NewPanel(FPanel1, "MemoPanel", Qt::white, 1);
+    FPanel1->layout()->addWidget(FTabSetPanel);
+    FPanel1->layout()->addWidget(FMemoPanel);
+    FLayerList = new TLayerList(FMemoPanel);
+    FLayerList->setObjectName(QStringLiteral("LayerList"));
+    FMemoPanel->layout()->addWidget(FLayerList);
+    setCentralWidget(FPanel1);
 }
 
 void TMainForm::ConnectActions() {
@@ -211,7 +211,7 @@ void TMainForm::SaveTimerTimer() {
     // A page that could not be written is tried again on the next tick.
     const auto StopWhenSaved = qScopeGuard([this] {
         if (!FPages->HasUnsavedPages())
-            SaveTimer->stop();
+            FSaveTimer->stop();
     });
     FPages->SaveModifiedPages();
 }

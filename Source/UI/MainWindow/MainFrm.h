@@ -52,13 +52,13 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
-    QFrame* Panel1 = nullptr;
-    QFrame* TabSetPanel = nullptr;
-    QFrame* MemoPanel = nullptr;
-    QMenu* TabSetPopupMenu = nullptr;
-    QMenu* InsertMenu = nullptr;
-    QTimer* SaveTimer = nullptr;
-    TLayerList* LayerList = nullptr;
+    QFrame* FPanel1 = nullptr;
+    QFrame* FTabSetPanel = nullptr;
+    QFrame* FMemoPanel = nullptr;
+    QMenu* FTabSetPopupMenu = nullptr;
+    QMenu* FInsertMenu = nullptr;
+    QTimer* FSaveTimer = nullptr;
+    TLayerList* FLayerList = nullptr;
     TMainPages* FPages = nullptr;
     TMainPresence* FPresence = nullptr;
     // Not a child: it goes before the window's widget part, whose destruction still moves the

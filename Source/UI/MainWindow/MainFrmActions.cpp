@@ -129,9 +129,9 @@ TEditingActions TMainForm::EditingActions() const {
         .Copy = Command(u"CopyAction"),
         .Paste = Command(u"PasteAction"),
         .SelectAll = Command(u"SelectAllAction"),
-        .InsertMenu = InsertMenu,
-        .InsertN1Item = InsertMenu->findChild<QAction*>(QStringLiteral("InsertN1Item")),
-        .InsertN2Item = InsertMenu->findChild<QAction*>(QStringLiteral("InsertN2Item")),
+        .InsertMenu = FInsertMenu,
+        .InsertN1Item = FInsertMenu->findChild<QAction*>(QStringLiteral("InsertN1Item")),
+        .InsertN2Item = FInsertMenu->findChild<QAction*>(QStringLiteral("InsertN2Item")),
     };
 }
 
@@ -177,19 +177,19 @@ void TMainForm::CreateMenus() {
     Fill(Bar->addMenu(QStringLiteral("格式(&O)")),
          {u"FontAction", u"BgColorAction", {}, u"WordWrapAction"});
 
-    InsertMenu = Fill(Bar->addMenu(QStringLiteral("插入(&I)")),
-                      {u"InsertLineAction", u"InsertDateAction", u"InsertLineDateAction"});
-    InsertMenu->setObjectName(QStringLiteral("InsertMenu"));
+    FInsertMenu = Fill(Bar->addMenu(QStringLiteral("插入(&I)")),
+                       {u"InsertLineAction", u"InsertDateAction", u"InsertLineDateAction"});
+    FInsertMenu->setObjectName(QStringLiteral("InsertMenu"));
     // The user's insert texts go between these two.
-    InsertMenu->addSeparator()->setObjectName(QStringLiteral("InsertN1Item"));
-    InsertMenu->addSeparator()->setObjectName(QStringLiteral("InsertN2Item"));
-    InsertMenu->addAction(Command(u"InsertConfigAction"));
+    FInsertMenu->addSeparator()->setObjectName(QStringLiteral("InsertN1Item"));
+    FInsertMenu->addSeparator()->setObjectName(QStringLiteral("InsertN2Item"));
+    FInsertMenu->addAction(Command(u"InsertConfigAction"));
 
     Fill(Bar->addMenu(QStringLiteral("工具(&T)")), {u"StayOnTopAction", {}, u"ConfigAction"});
     Fill(Bar->addMenu(QStringLiteral("帮助(&H)")),
          {u"ReadmeAction", u"HotKeyListAction", {}, u"AboutAction"});
 
-    TabSetPopupMenu =
+    FTabSetPopupMenu =
         Fill(new QMenu(this), {u"NewPageAction", u"DeletePageAction", {}, u"ChgPageTitleAction"});
-    TabSetPopupMenu->setObjectName(QStringLiteral("TabSetPopupMenu"));
+    FTabSetPopupMenu->setObjectName(QStringLiteral("TabSetPopupMenu"));
 }
