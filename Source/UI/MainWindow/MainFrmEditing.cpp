@@ -496,7 +496,7 @@ void TMainEditing::BuildInsertMenu() {
     const QFontMetrics Metrics(FWindow->font());
     for (int I = 0; I < List.size(); ++I) {
         QString Text = TrimBlanks(CommaTextToLines(List[I]));
-        Text.replace('\r', ' ').replace('\n', ' ');
+        Text.replace(u'\r', u' ').replace(u'\n', u' ');
         Text = TruncateText(Text.left(InsertCaptionChars), Metrics, InsertCaptionWidth,
                             QStringLiteral("..."));
         auto* Item =
