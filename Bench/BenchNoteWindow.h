@@ -17,7 +17,7 @@ public:
         SetAppPathOverride(FFolder.path());
         FModules = std::make_unique<TModuleObjects>();
         FWindow = std::make_unique<TMainForm>();
-        FWindow->SaveTimer->stop();
+        FWindow->findChild<QTimer*>(QStringLiteral("SaveTimer"))->stop();
         FWindow->show();
     }
     ~TBenchNoteWindow() {

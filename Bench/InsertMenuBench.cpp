@@ -25,8 +25,9 @@ QStringList CustomList(int Count) {
 class TWindow : public TBenchNoteWindow {
 public:
     void OpenInsertMenu() {
-        Window().InsertMenu->popup(Window().mapToGlobal(QPoint(10, 10)));
-        Window().InsertMenu->hide();
+        auto* Menu = Window().findChild<QMenu*>(QStringLiteral("InsertMenu"));
+        Menu->popup(Window().mapToGlobal(QPoint(10, 10)));
+        Menu->hide();
     }
 };
 

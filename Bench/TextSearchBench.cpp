@@ -9,6 +9,7 @@
 #include "UI/Controls/PadMemo.h"
 #include "UI/Dialogs/FindReplaceFrm.h"
 #include "UI/MainWindow/MainFrm.h"
+#include "UI/MainWindow/MainFrmPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +89,7 @@ public:
         Memo().SetText(SamplePage());
         QCoreApplication::processEvents();
     }
-    TPadMemo& Memo() { return *Window().ActiveMemo(); }
+    TPadMemo& Memo() { return *Window().Pages()->ActiveMemo(); }
     template <class TDialog> TDialog* Open(QAction* Action) {
         Action->trigger();
         return Window().findChild<TDialog*>();
@@ -104,7 +105,7 @@ void SetOptions(TSearchDialog* Dialog, const benchmark::State& State, const QStr
 // Find next from the start of the page, through the find dialog's button.
 void BM_FindNextCommand(benchmark::State& State) {
     TWindow W;
-    auto* Find = W.Open<TFindDialog>(W.Window().FindAction);
+    auto* Find = W.Open<TFindDialog>(W.Window().ActionByName(u"FindAction"));
     SetOptions(Find, State, QStringLiteral("needle"));
     for (auto _ : State) {
         State.PauseTiming();
@@ -123,7 +124,7 @@ BENCHMARK(BM_FindNextCommand)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kM
 // gets a new text); the editor then shows the result.
 void BM_ReplaceAllCommand(benchmark::State& State) {
     TWindow W;
-    auto* Replace = W.Open<TReplaceDialog>(W.Window().ReplaceAction);
+    auto* Replace = W.Open<TReplaceDialog>(W.Window().ActionByName(u"ReplaceAction"));
     const QString Find = State.range(1) ? QStringLiteral("e") : QStringLiteral("budget");
     SetOptions(Replace, State, Find);
     Replace->WholeWordCheck->setChecked(false);

@@ -11,6 +11,7 @@
 #include "UI/AppDataMod.h"
 #include "UI/Application.h"
 #include "UI/MainWindow/MainFrm.h"
+#include "UI/MainWindow/MainFrmPresence.h"
 #include "UI/QtTranslations.h"
 #include "UI/StartupNotices.h"
 
@@ -102,8 +103,8 @@ int main(int argc, char* argv[]) {
         // Listening is the sign that this instance is ready: a later start that comes while
         // the pages still load waits for it (up to its limit) instead of handing over early.
         Instance.Listen();
-        QObject::connect(&Instance, &TInstanceChannel::ShowRequested, &Window,
-                         &TMainForm::ShowRequested);
+        QObject::connect(&Instance, &TInstanceChannel::ShowRequested, Window.Presence(),
+                         &TMainPresence::ShowRequested);
         QObject::connect(&SessionEnd, &TSessionEnd::SessionEnding, &Window, &TMainForm::EndSession);
         if (!MinStart)
             Window.show();

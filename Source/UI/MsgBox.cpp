@@ -103,6 +103,132 @@ void CentreAt(QWidget* Window, QPoint Centre) {
     Window->move(Centre.x() - Window->width() / 2, Centre.y() - Window->height() / 2);
 }
 
+// ---- a box in three steps: measure its parts, place them, build the widgets ----
+
+// The sizes of one box in its font. Spacing follows the font's average character width and
+// height; the buttons share the width of the widest caption.
+struct TMsgBoxSizes {
+    int HorzMargin = 0;
+    int VertMargin = 0;
+    int HorzSpacing = 0;
+    int VertSpacing = 0;
+    int ButtonSpacing = 0;
+    int ButtonWidth = 0;
+    int ButtonCount = 0;
+    // The message word-wrapped within half the screen's width.
+    QSize Text;
+    // Icon and message side by side.
+    QSize IconText;
+    QSize Client;
+
+    int ButtonGroupWidth() const {
+        return ButtonCount > 0 ? ButtonCount * ButtonWidth + (ButtonCount - 1) * ButtonSpacing : 0;
+    }
+};
+
+TMsgBoxSizes MeasureMsgBox(const QFontMetrics& Metrics, const QString& Msg, bool HasIcon,
+                           TMsgDlgButtons Buttons, int ScreenWidth) {
+    const int AvgWidth = Metrics.horizontalAdvance(QStringLiteral(
+                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                         52;
+    const int TextHeight = Metrics.height();
+    TMsgBoxSizes S;
+    S.HorzMargin = MulDiv(8, AvgWidth, 4);
+    S.VertMargin = MulDiv(7, TextHeight, 8);
+    S.HorzSpacing = MulDiv(15, AvgWidth, 4);
+    S.VertSpacing = MulDiv(10, TextHeight, 8);
+    S.ButtonSpacing = MulDiv(4, AvgWidth, 4);
+    S.ButtonWidth = MulDiv(50, AvgWidth, 4);
+    for (int B = 0; B < MsgDlgBtnCount; ++B) {
+        if (!Buttons.Contains(TMsgDlgBtn(B)))
+            continue;
+        ++S.ButtonCount;
+        S.ButtonWidth = qMax(S.ButtonWidth, NeededButtonWidth(TMsgDlgBtn(B), Metrics));
+    }
+    S.Text = Metrics.boundingRect(QRect(0, 0, ScreenWidth / 2, 0), MessageTextFlags, Msg).size();
+    S.IconText = S.Text;
+    if (HasIcon) {
+        S.IconText.rwidth() += S.HorzSpacing + DesignIconSize;
+        S.IconText.rheight() = qMax(S.IconText.height(), DesignIconSize);
+    }
+    S.Client = QSize(qMax(S.IconText.width(), S.ButtonGroupWidth()) + 2 * S.HorzMargin,
+                     DesignButtonHeight + S.IconText.height() + S.VertSpacing + 2 * S.VertMargin);
+    return S;
+}
+
+// Where the parts of a box go: the icon at the top left, the message beside it (the sides
+// swapped right to left), the buttons in a centred row below.
+struct TMsgBoxPlaces {
+    QRect Icon;
+    QRect Message;
+    QList<QRect> Buttons;
+};
+
+TMsgBoxPlaces PlaceMsgBox(const TMsgBoxSizes& S, bool RightToLeft) {
+    TMsgBoxPlaces P;
+    P.Icon = QRect(S.HorzMargin, S.VertMargin, DesignIconSize, DesignIconSize);
+    int LabelLeft = S.HorzMargin + S.IconText.width() - S.Text.width();
+    if (RightToLeft)
+        LabelLeft = S.Client.width() - LabelLeft - S.Text.width();
+    P.Message = QRect(LabelLeft, S.VertMargin, S.Text.width(), S.IconText.height());
+    int X = (S.Client.width() - S.ButtonGroupWidth()) / 2;
+    const int Y = S.VertMargin + S.IconText.height() + S.VertSpacing;
+    for (int I = 0; I < S.ButtonCount; ++I) {
+        P.Buttons.append(QRect(X, Y, S.ButtonWidth, DesignButtonHeight));
+        X += S.ButtonWidth + S.ButtonSpacing;
+    }
+    return P;
+}
+
+void AddIcon(TMessageForm* Form, QStyle::StandardPixmap Icon, const QRect& Place) {
+    auto* Image = new QLabel(Form->WinPanel);
+    Image->setGeometry(Place);
+    Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image->setPixmap(Form->style()->standardIcon(Icon, nullptr, Form).pixmap(QSize(32, 32)));
+}
+
+// One button per kind in Buttons, in the kinds' order, at Places.
+void AddButtons(TMessageForm* Form, TMsgDlgButtons Buttons, const QList<QRect>& Places) {
+    const TMsgDlgBtn DefaultKind = Buttons.Contains(mbOK)    ? mbOK
+                                   : Buttons.Contains(mbYes) ? mbYes
+                                                             : mbRetry;
+    const TMsgDlgBtn CancelKind = Buttons.Contains(mbCancel) ? mbCancel
+                                  : Buttons.Contains(mbNo)   ? mbNo
+                                                             : mbOK;
+    for (int B = 0; B < MsgDlgBtnCount; ++B) {
+        const auto Kind = TMsgDlgBtn(B);
+        if (!Buttons.Contains(Kind))
+            continue;
+        auto* Button = new QPushButton(QString::fromUtf16(ButtonInfos[B].Caption), Form->WinPanel);
+        Button->setGeometry(Places.at(Form->Buttons.size()));
+        Button->setDefault(Kind == DefaultKind);
+        if (Kind == CancelKind)
+            Form->CancelButton = Button;
+        const TModalResult Result = ButtonInfos[B].Result;
+        if (Kind == mbHelp) {
+            QObject::connect(Button, &QPushButton::clicked, Form, [Form] {
+                if (!Form->HelpFile.isEmpty())
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(Form->HelpFile));
+            });
+        } else {
+            QObject::connect(Button, &QPushButton::clicked, Form,
+                             [Form, Result] { Form->done(Result); });
+        }
+        Form->Buttons.append(Button);
+    }
+}
+
+// The chosen button goes first in the tab order and holds the focus when the box opens.
+void SetFocusOrder(TMessageForm* Form, int FocusIndex) {
+    if (FocusIndex < 0 || FocusIndex >= Form->Buttons.size())
+        return;
+    QList<QPushButton*> Order = Form->Buttons;
+    Order.move(FocusIndex, 0);
+    for (qsizetype I = 1; I < Order.size(); ++I)
+        QWidget::setTabOrder(Order.at(I - 1), Order.at(I));
+    Order.first()->setFocus();
+}
+
 } // namespace
 
 TMessageForm::TMessageForm(QWidget* Owner) : TBaseForm(Owner) {
@@ -148,100 +274,23 @@ TMessageForm* CreateMsgForm(QWidget* Owner, const QString& Msg, TMsgDlgType Kind
                             TMsgDlgButtons Buttons, int FocusIndex) {
     auto* Form = new TMessageForm(Owner);
     Form->WinPanel = new QWidget(Form);
-    const QFontMetrics Metrics(Form->font());
-
-    const int AvgWidth = Metrics.horizontalAdvance(QStringLiteral(
-                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                         52;
-    const int TextHeight = Metrics.height();
-    const int HorzMargin = MulDiv(8, AvgWidth, 4);
-    const int VertMargin = MulDiv(7, TextHeight, 8);
-    const int HorzSpacing = MulDiv(15, AvgWidth, 4);
-    const int VertSpacing = MulDiv(10, TextHeight, 8);
-    const int ButtonHeight = DesignButtonHeight;
-    const int ButtonSpacing = MulDiv(4, AvgWidth, 4);
-    const int IconSize = DesignIconSize;
-    int ButtonWidth = MulDiv(50, AvgWidth, 4);
-    int ButtonCount = 0;
-    for (int B = 0; B < MsgDlgBtnCount; ++B) {
-        if (!Buttons.Contains(TMsgDlgBtn(B)))
-            continue;
-        ++ButtonCount;
-        ButtonWidth = qMax(ButtonWidth, NeededButtonWidth(TMsgDlgBtn(B), Metrics));
-    }
-
     const TKindInfo& Info = KindInfos[Kind];
     const int ScreenWidth = ScreenOf(Owner) ? ScreenOf(Owner)->geometry().width() : 800;
-    const QRect TextRect =
-        Metrics.boundingRect(QRect(0, 0, ScreenWidth / 2, 0), MessageTextFlags, Msg);
-    int IconTextWidth = TextRect.width();
-    int IconTextHeight = TextRect.height();
-    if (Info.HasIcon) {
-        IconTextWidth += HorzSpacing + IconSize;
-        IconTextHeight = qMax(IconTextHeight, IconSize);
-    }
-    const int ButtonGroupWidth =
-        ButtonCount > 0 ? ButtonCount * ButtonWidth + (ButtonCount - 1) * ButtonSpacing : 0;
-    const int ClientWidth = qMax(IconTextWidth, ButtonGroupWidth) + 2 * HorzMargin;
-    const int ClientHeight = ButtonHeight + IconTextHeight + VertSpacing + 2 * VertMargin;
-    Form->setFixedSize(ClientWidth, ClientHeight);
-    Form->WinPanel->setGeometry(0, 0, ClientWidth, ClientHeight);
+    const TMsgBoxSizes Sizes =
+        MeasureMsgBox(QFontMetrics(Form->font()), Msg, Info.HasIcon, Buttons, ScreenWidth);
+    const TMsgBoxPlaces Places = PlaceMsgBox(Sizes, Form->layoutDirection() == Qt::RightToLeft);
+    Form->setFixedSize(Sizes.Client);
+    Form->WinPanel->setGeometry(QRect(QPoint(0, 0), Sizes.Client));
     CentreAt(Form, ScreenCentre(Owner));
 
     Form->setWindowTitle(Info.Caption ? QString::fromUtf16(Info.Caption)
                                       : QGuiApplication::applicationDisplayName());
-    if (Info.HasIcon) {
-        auto* Image = new QLabel(Form->WinPanel);
-        Image->setGeometry(HorzMargin, VertMargin, IconSize, IconSize);
-        Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        Image->setPixmap(
-            Form->style()->standardIcon(Info.Icon, nullptr, Form).pixmap(QSize(32, 32)));
-    }
+    if (Info.HasIcon)
+        AddIcon(Form, Info.Icon, Places.Icon);
     Form->MsgLabel = new TMsgLabel(Msg, Form->WinPanel);
-    int LabelLeft = HorzMargin + IconTextWidth - TextRect.width();
-    if (Form->layoutDirection() == Qt::RightToLeft)
-        LabelLeft = ClientWidth - LabelLeft - TextRect.width();
-    Form->MsgLabel->setGeometry(LabelLeft, VertMargin, TextRect.width(), IconTextHeight);
-
-    const TMsgDlgBtn DefaultKind = Buttons.Contains(mbOK)    ? mbOK
-                                   : Buttons.Contains(mbYes) ? mbYes
-                                                             : mbRetry;
-    const TMsgDlgBtn CancelKind = Buttons.Contains(mbCancel) ? mbCancel
-                                  : Buttons.Contains(mbNo)   ? mbNo
-                                                             : mbOK;
-    int X = (ClientWidth - ButtonGroupWidth) / 2;
-    const int Y = VertMargin + IconTextHeight + VertSpacing;
-    for (int B = 0; B < MsgDlgBtnCount; ++B) {
-        const auto Kind = TMsgDlgBtn(B);
-        if (!Buttons.Contains(Kind))
-            continue;
-        auto* Button = new QPushButton(QString::fromUtf16(ButtonInfos[B].Caption), Form->WinPanel);
-        Button->setGeometry(X, Y, ButtonWidth, ButtonHeight);
-        X += ButtonWidth + ButtonSpacing;
-        Button->setDefault(Kind == DefaultKind);
-        if (Kind == CancelKind)
-            Form->CancelButton = Button;
-        const TModalResult Result = ButtonInfos[B].Result;
-        if (Kind == mbHelp) {
-            QObject::connect(Button, &QPushButton::clicked, Form, [Form] {
-                if (!Form->HelpFile.isEmpty())
-                    QDesktopServices::openUrl(QUrl::fromLocalFile(Form->HelpFile));
-            });
-        } else {
-            QObject::connect(Button, &QPushButton::clicked, Form,
-                             [Form, Result] { Form->done(Result); });
-        }
-        Form->Buttons.append(Button);
-    }
-
-    // The chosen button goes first in the tab order and holds the focus when the box opens.
-    if (FocusIndex >= 0 && FocusIndex < Form->Buttons.size()) {
-        QList<QPushButton*> Order = Form->Buttons;
-        Order.move(FocusIndex, 0);
-        for (qsizetype I = 1; I < Order.size(); ++I)
-            QWidget::setTabOrder(Order.at(I - 1), Order.at(I));
-        Order.first()->setFocus();
-    }
+    Form->MsgLabel->setGeometry(Places.Message);
+    AddButtons(Form, Buttons, Places.Buttons);
+    SetFocusOrder(Form, FocusIndex);
     return Form;
 }
 

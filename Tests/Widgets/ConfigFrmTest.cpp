@@ -3,7 +3,7 @@
 #include "ModalDialogs.h"
 #include "UI/Controls/HotKeyEdit.h"
 #include "UI/Controls/PadMemo.h"
-#include "UI/Dialogs/InputMemoFrm.h"
+#include "UI/Dialogs/InputFrm.h"
 #include "UI/HotKeyState.h"
 #include "UI/MsgBox.h"
 #include "WidgetTestSupport.h"

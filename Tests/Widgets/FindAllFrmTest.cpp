@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -167,11 +168,12 @@ void TFindAllFrmTest::WindowGoesToTheMatchInAnyPage() {
     QVERIFY(QTest::qWaitForWindowActive(&Window));
     // Page 1 has edits not saved yet; pages 2 to 4 were never shown.
     Window.Pages()->SelectPage(1);
-    Window.ActiveMemo()->selectAll();
-    Window.ActiveMemo()->SetMemoSelText(QStringLiteral("unsaved\r\n\r\nnew marker here\r\n"), true);
-    Window.SaveTimer->stop();
+    Window.Pages()->ActiveMemo()->selectAll();
+    Window.Pages()->ActiveMemo()->SetMemoSelText(
+        QStringLiteral("unsaved\r\n\r\nnew marker here\r\n"), true);
+    Named<QTimer>(Window, u"SaveTimer")->stop();
     Window.Pages()->SelectPage(0);
-    Window.FindAllAction->trigger();
+    Window.ActionByName(u"FindAllAction")->trigger();
     auto* Dialog = Window.findChild<TFindAllDialog*>();
     QVERIFY(Dialog);
     QVERIFY(QTest::qWaitForWindowActive(Dialog));
@@ -187,8 +189,8 @@ void TFindAllFrmTest::WindowGoesToTheMatchInAnyPage() {
     QTest::keyClick(Dialog->FindEdit, Qt::Key_Down);
     QTest::keyClick(Dialog->FindEdit, Qt::Key_Return);
     QTRY_VERIFY(Window.isActiveWindow());
-    QCOMPARE(Window.TabSet()->TabIndex(), 2);
-    TPadMemo* Memo = Window.ActiveMemo();
+    QCOMPARE(Window.Pages()->TabSet()->TabIndex(), 2);
+    TPadMemo* Memo = Window.Pages()->ActiveMemo();
     QTRY_COMPARE(QApplication::focusWidget(), Memo);
     // The match is selected, as a find selects it.
     QCOMPARE(Memo->SelStart(), 15);

@@ -1,7 +1,6 @@
 #include "ModalDialogs.h"
 #include "UI/Controls/PadMemo.h"
 #include "UI/Dialogs/InputFrm.h"
-#include "UI/Dialogs/InputMemoFrm.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 // The note window's editing commands: find and replace through their dialogs, font, colour and
 // word wrap, files loaded, saved and dropped, the insert commands and the standard edit actions.
+#include "UI/MainWindow/MainFrmEditing.h"
 #include "Core/AppUtils.h"
 #include "Core/ModuleObjects.h"
 #include "Core/Settings/AppConfigMgr.h"
@@ -10,6 +11,7 @@
 #include "UI/Dialogs/FindReplaceFrm.h"
 #include "UI/Dialogs/FontFrm.h"
 #include "UI/MainWindow/MainFrm.h"
+#include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MsgBox.h"
 #include "WidgetTestSupport.h"
 
@@ -22,6 +24,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -75,16 +78,21 @@ void WriteAll(const QString& FileName, const QByteArray& Bytes) {
     QCOMPARE(File.write(Bytes), Bytes.size());
 }
 
+QMenu* InsertMenu(TMainForm& Window) {
+    return Named<QMenu>(Window, u"InsertMenu");
+}
+
 QList<QAction*> CustomInsertItems(TMainForm& Window) {
-    const QList<QAction*> Items = Window.InsertMenu->actions();
-    const qsizetype First = Items.indexOf(Window.InsertN1Item);
-    const qsizetype Last = Items.indexOf(Window.InsertN2Item);
+    QMenu* Menu = InsertMenu(Window);
+    const QList<QAction*> Items = Menu->actions();
+    const qsizetype First = Items.indexOf(Named<QAction>(*Menu, u"InsertN1Item"));
+    const qsizetype Last = Items.indexOf(Named<QAction>(*Menu, u"InsertN2Item"));
     return Items.mid(First + 1, Last - First - 1);
 }
 
 void OpenInsertMenu(TMainForm& Window) {
-    Window.InsertMenu->popup(Window.mapToGlobal(QPoint(10, 10)));
-    Window.InsertMenu->hide();
+    InsertMenu(Window)->popup(Window.mapToGlobal(QPoint(10, 10)));
+    InsertMenu(Window)->hide();
 }
 
 } // namespace
@@ -95,7 +103,8 @@ class MainFrmEditingTest : public QObject {
     std::unique_ptr<TWindowFixture> F;
 
     TMainForm& Window() { return F->Window; }
-    TPadMemo& Memo() { return *Window().ActiveMemo(); }
+    QAction* Action(QStringView Name) { return Window().ActionByName(Name); }
+    TPadMemo& Memo() { return *Window().Pages()->ActiveMemo(); }
     QPair<int, int> Selection() { return {Memo().SelStart(), Memo().SelLength()}; }
     template <class TDialog> TDialog* Dialog() {
         const auto Found = Window().findChildren<TDialog*>();
@@ -115,7 +124,7 @@ private Q_SLOTS:
 
     void FindDialogSearchesTheSelectedPageWithItsOptions() {
         Memo().SetText(QStringLiteral("abc ABC abc"));
-        Window().FindAction->trigger();
+        Action(u"FindAction")->trigger();
         auto* Find = Dialog<TFindDialog>();
         QVERIFY(Find && Find->isVisible());
         QVERIFY(Find->DownRadio->isChecked());
@@ -138,12 +147,12 @@ private Q_SLOTS:
         QCOMPARE(Selection(), qMakePair(0, 3));
         // F3 repeats the last search with its options: up, match case.
         ExpectNotFound(QStringLiteral("abc"));
-        Window().FindNextAction->trigger();
+        Action(u"FindNextAction")->trigger();
 
         // Opened again: the same dialog, brought forward; it works on the page selected now.
-        Window().NewPageAction->trigger();
+        Action(u"NewPageAction")->trigger();
         Memo().SetText(QStringLiteral("x abc abc"));
-        Window().FindAction->trigger();
+        Action(u"FindAction")->trigger();
         QCOMPARE(Dialog<TFindDialog>(), Find);
         Find->DownRadio->setChecked(true);
         Find->WholeWordCheck->setChecked(true);
@@ -155,12 +164,12 @@ private Q_SLOTS:
     // open already keeps what is typed in it.
     void SearchDialogsOpenWithTheLastSearchText() {
         Memo().SetText(QStringLiteral("abc"));
-        Window().FindAction->trigger();
+        Action(u"FindAction")->trigger();
         auto* Find = Dialog<TFindDialog>();
         QTest::keyClicks(Find->FindEdit, QStringLiteral("ab"));
         ClickFindNext(Find);
         Find->reject();
-        Window().ReplaceAction->trigger();
+        Action(u"ReplaceAction")->trigger();
         auto* Replace = Dialog<TReplaceDialog>();
         QCOMPARE(Replace->FindEdit->text(), QStringLiteral("ab"));
         Replace->FindEdit->setText(QStringLiteral("bc"));
@@ -168,15 +177,15 @@ private Q_SLOTS:
         ClickFindNext(Replace);
         QCOMPARE(Selection(), qMakePair(1, 2));
         Replace->FindEdit->setText(QStringLiteral("typed"));
-        Window().ReplaceAction->trigger();
+        Action(u"ReplaceAction")->trigger();
         QCOMPARE(Replace->FindEdit->text(), QStringLiteral("typed"));
-        Window().FindAction->trigger();
+        Action(u"FindAction")->trigger();
         QCOMPARE(Find->FindEdit->text(), QStringLiteral("bc"));
     }
 
     void FindNextBeforeAnySearchOpensTheFindDialog() {
         Memo().SetText(QStringLiteral("abc abc"));
-        Window().FindNextAction->trigger();
+        Action(u"FindNextAction")->trigger();
         QVERIFY(Dialog<TFindDialog>() && Dialog<TFindDialog>()->isVisible());
         QCOMPARE(Selection(), qMakePair(0, 0));
     }
@@ -186,9 +195,9 @@ private Q_SLOTS:
         Memo().Select(11, 0);
         // The find dialog says up; a search from the replace dialog goes down all the same,
         // and so does F3 after it.
-        Window().FindAction->trigger();
+        Action(u"FindAction")->trigger();
         Dialog<TFindDialog>()->UpRadio->setChecked(true);
-        Window().ReplaceAction->trigger();
+        Action(u"ReplaceAction")->trigger();
         auto* Replace = Dialog<TReplaceDialog>();
         QVERIFY(Replace && Replace->isVisible());
         QTest::keyClicks(Replace->FindEdit, QStringLiteral("abc"));
@@ -196,7 +205,7 @@ private Q_SLOTS:
         ExpectNotFound(QStringLiteral("abc"));
         ClickFindNext(Replace);
         Memo().Select(0, 0);
-        Window().FindNextAction->trigger();
+        Action(u"FindNextAction")->trigger();
         QCOMPARE(Selection(), qMakePair(0, 3));
 
         // Replace: the selection is the search text (case ignored), so it is replaced and the
@@ -226,7 +235,7 @@ private Q_SLOTS:
     // Search text, Tab, replacement: what the user typed lands in the replacement field, and
     // Tab goes on through the options to the buttons.
     void ReplaceDialogTabsFromSearchToReplacementToOptionsToButtons() {
-        Window().ReplaceAction->trigger();
+        Action(u"ReplaceAction")->trigger();
         auto* Replace = Dialog<TReplaceDialog>();
         QVERIFY(QTest::qWaitForWindowActive(Replace));
         QTRY_COMPARE(QApplication::focusWidget(), Replace->FindEdit);
@@ -249,9 +258,9 @@ private Q_SLOTS:
     // the dialog and the note window stays.
     void NotFoundKeepsTheKeyboardInTheDialogAndEscClosesIt() {
         Memo().SetText(QStringLiteral("abc"));
-        for (QAction* Command : {Window().FindAction, Window().ReplaceAction}) {
+        for (QAction* Command : {Action(u"FindAction"), Action(u"ReplaceAction")}) {
             Command->trigger();
-            TSearchDialog* Search = Command == Window().FindAction
+            TSearchDialog* Search = Command == Action(u"FindAction")
                                         ? static_cast<TSearchDialog*>(Dialog<TFindDialog>())
                                         : Dialog<TReplaceDialog>();
             QVERIFY(QTest::qWaitForWindowActive(Search));
@@ -269,7 +278,7 @@ private Q_SLOTS:
 
     // An open dialog goes away with the note window and comes back with it.
     void SearchDialogFollowsItsWindow() {
-        Window().FindAction->trigger();
+        Action(u"FindAction")->trigger();
         auto* Find = Dialog<TFindDialog>();
         QVERIFY(QTest::qWaitForWindowExposed(Find));
         Window().hide();
@@ -306,7 +315,7 @@ private Q_SLOTS:
         Memo().Select(Text.size(), 0);
         Memo().SetMemoSelText(QStringLiteral("\r\n"), true); // something to undo
         Memo().SetModified(false);
-        Window().ReplaceAction->trigger();
+        Action(u"ReplaceAction")->trigger();
         auto* Replace = Dialog<TReplaceDialog>();
         QTest::keyClicks(Replace->FindEdit, Find);
         QTest::keyClicks(Replace->ReplaceEdit, QStringLiteral("y"));
@@ -356,15 +365,15 @@ private Q_SLOTS:
         const QString FileName = F->Folder.Path() + QStringLiteral("in.txt");
         WriteAll(FileName, Bytes);
         ChooseFileWhenAsked(FileName);
-        Window().LoadFromFileAction->trigger();
+        Action(u"LoadFromFileAction")->trigger();
 
-        QCOMPARE(Window().PageCount(), 2);
-        QCOMPARE(Window().TabSet()->TabIndex(), 1);
+        QCOMPARE(Window().Pages()->PageCount(), 2);
+        QCOMPARE(Window().Pages()->TabSet()->TabIndex(), 1);
         // Named after the file.
-        QCOMPARE(Window().TabSet()->Tabs()[1], QStringLiteral("in"));
+        QCOMPARE(Window().Pages()->TabSet()->Tabs()[1], QStringLiteral("in"));
         QCOMPARE(Memo().Text(), Text);
         QVERIFY(Memo().Modified());
-        Window().SaveModifiedPages();
+        Window().Pages()->SaveModifiedPages();
         TPageItems Pages;
         DataMgr->GetPageList(Pages);
         QCOMPARE(Pages.size(), 2);
@@ -376,11 +385,11 @@ private Q_SLOTS:
         Memo().SetText(QStringLiteral("ab\r\nc"));
         const QString FileName = F->Folder.Path() + QStringLiteral("out.txt");
         ChooseFileWhenAsked(F->Folder.Path() + QStringLiteral("out")); // the suffix is added
-        Window().SaveToFileAction->trigger();
+        Action(u"SaveToFileAction")->trigger();
         QCOMPARE(ReadAll(FileName), QByteArray("\xFF\xFE"
                                                "a\0b\0\r\0\n\0c\0",
                                                12));
-        QCOMPARE(Window().PageCount(), 1);
+        QCOMPARE(Window().Pages()->PageCount(), 1);
 
         // Saving over it asks first; no keeps the file and offers the dialog again.
         Memo().SetText(QStringLiteral("中"));
@@ -394,19 +403,19 @@ private Q_SLOTS:
             });
             Choose(Dialog, FileName);
         });
-        Window().SaveToFileAction->trigger();
+        Action(u"SaveToFileAction")->trigger();
         QCOMPARE(ReadAll(FileName).size(), 12);
         QVERIFY(Asked);
         WhenModalOpen<QFileDialog>([FileName](QFileDialog* Dialog) {
             WhenModalOpen<TMessageForm>([](TMessageForm* Box) { Box->done(mrYes); });
             Choose(Dialog, FileName);
         });
-        Window().SaveToFileAction->trigger();
+        Action(u"SaveToFileAction")->trigger();
         QCOMPARE(ReadAll(FileName), QByteArray("\xFF\xFE\x2D\x4E", 4));
 
         // And back into a page unchanged.
         ChooseFileWhenAsked(FileName);
-        Window().LoadFromFileAction->trigger();
+        Action(u"LoadFromFileAction")->trigger();
         QCOMPARE(Memo().Text(), QStringLiteral("中"));
     }
 
@@ -441,11 +450,11 @@ private Q_SLOTS:
         });
         QTRY_VERIFY(Reported);
         // The file that cannot be read leaves no page behind, and the later ones are not opened.
-        QCOMPARE(Window().PageCount(), 2);
-        QCOMPARE(Window().TabSet()->TabIndex(), 1);
-        QCOMPARE(Window().TabSet()->Tabs()[1], QStringLiteral("one"));
-        QCOMPARE(Window().PageMemo(1)->Text(), QStringLiteral("one"));
-        QVERIFY(Window().PageMemo(1)->Modified());
+        QCOMPARE(Window().Pages()->PageCount(), 2);
+        QCOMPARE(Window().Pages()->TabSet()->TabIndex(), 1);
+        QCOMPARE(Window().Pages()->TabSet()->Tabs()[1], QStringLiteral("one"));
+        QCOMPARE(Window().Pages()->PageMemo(1)->Text(), QStringLiteral("one"));
+        QVERIFY(Window().Pages()->PageMemo(1)->Modified());
         TPageItems Pages;
         DataMgr->GetPageList(Pages);
         QCOMPARE(Pages.size(), 2);
@@ -457,12 +466,12 @@ private Q_SLOTS:
         AppConfig->SetInsertLineDateText(QStringLiteral("1 +"));
         Memo().SetText(QStringLiteral("[]"));
         Memo().Select(1, 0);
-        Window().InsertLineAction->trigger();
+        Action(u"InsertLineAction")->trigger();
         QCOMPARE(Memo().Text(), QStringLiteral("[3]"));
-        Window().InsertDateAction->trigger();
+        Action(u"InsertDateAction")->trigger();
         QCOMPARE(Memo().Text(), QStringLiteral("[3no expression here]"));
         Memo().Select(0, 1); // replaces the selection
-        Window().InsertLineDateAction->trigger();
+        Action(u"InsertLineDateAction")->trigger();
         QCOMPARE(Memo().Text(), QStringLiteral("1 +3no expression here]"));
         QVERIFY(Memo().Modified());
         Memo().undo();
@@ -496,7 +505,7 @@ private Q_SLOTS:
     }
 
     void FontColourAndWordWrapReachEveryEditor() {
-        Window().NewPageAction->trigger();
+        Action(u"NewPageAction")->trigger();
         QFont Chosen = QFont(QStringLiteral("DejaVu Sans"), 15);
         Chosen.setBold(true);
         Chosen.setUnderline(true);
@@ -510,12 +519,13 @@ private Q_SLOTS:
             QTest::mouseClick(Dialog->ColorButton, Qt::LeftButton);
             QTest::mouseClick(Dialog->OkButton, Qt::LeftButton);
         });
-        Window().FontAction->trigger();
-        const QFont Shown = Window().MemoPanel->font();
+        Action(u"FontAction")->trigger();
+        const QFont Shown = Named<QFrame>(Window(), u"MemoPanel")->font();
         QCOMPARE(Shown.pointSize(), 15);
-        for (int I = 0; I < Window().PageCount(); ++I) {
-            QCOMPARE(Window().PageMemo(I)->font(), Shown);
-            QCOMPARE(Window().PageMemo(I)->palette().color(QPalette::Text), QColor(0xeedd11));
+        for (int I = 0; I < Window().Pages()->PageCount(); ++I) {
+            QCOMPARE(Window().Pages()->PageMemo(I)->font(), Shown);
+            QCOMPARE(Window().Pages()->PageMemo(I)->palette().color(QPalette::Text),
+                     QColor(0xeedd11));
         }
         const TTextFont& Stored = AppConfig->TextFont();
         QCOMPARE(Stored.Name, Shown.family());
@@ -527,25 +537,26 @@ private Q_SLOTS:
             Dialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
             static_cast<QDialog*>(Dialog)->accept();
         });
-        Window().BgColorAction->trigger();
+        Action(u"BgColorAction")->trigger();
         QCOMPARE(AppConfig->BgColor(), TStoredColor(0x332211));
-        for (int I = 0; I < Window().PageCount(); ++I)
-            QCOMPARE(Window().PageMemo(I)->palette().color(QPalette::Base), QColor(0x112233));
+        for (int I = 0; I < Window().Pages()->PageCount(); ++I)
+            QCOMPARE(Window().Pages()->PageMemo(I)->palette().color(QPalette::Base),
+                     QColor(0x112233));
 
-        QVERIFY(Window().WordWrapAction->isChecked());
-        Window().WordWrapAction->trigger();
+        QVERIFY(Action(u"WordWrapAction")->isChecked());
+        Action(u"WordWrapAction")->trigger();
         QVERIFY(!AppConfig->WordWrap());
-        Window().NewPageAction->trigger();
-        for (int I = 0; I < Window().PageCount(); ++I)
-            QVERIFY(!Window().PageMemo(I)->MemoWordWrap());
+        Action(u"NewPageAction")->trigger();
+        for (int I = 0; I < Window().Pages()->PageCount(); ++I)
+            QVERIFY(!Window().Pages()->PageMemo(I)->MemoWordWrap());
 
         // Cancelled dialogs change nothing.
         WhenModalOpen<TFontForm>([](TFontForm* Dialog) {
             Dialog->SetColor(Qt::red);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
-        Window().FontAction->trigger();
-        QCOMPARE(Window().MemoPanel->font(), Shown);
+        Action(u"FontAction")->trigger();
+        QCOMPARE(Named<QFrame>(Window(), u"MemoPanel")->font(), Shown);
         QCOMPARE(AppConfig->TextFont().Color, TStoredColor(0x11ddee));
     }
 
@@ -568,8 +579,9 @@ private Q_SLOTS:
             QCOMPARE(Dialog->SelectedFont().family(), QStringLiteral("DejaVu Sans Mono"));
             QTest::mouseClick(Dialog->OkButton, Qt::LeftButton);
         });
-        Window().FontAction->trigger();
-        QCOMPARE(Window().MemoPanel->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        Action(u"FontAction")->trigger();
+        QCOMPARE(Named<QFrame>(Window(), u"MemoPanel")->font().family(),
+                 QStringLiteral("DejaVu Sans Mono"));
         QVERIFY(!Memo().fontInfo().italic());
         QVERIFY(AppConfig->TextFont().Style.IsEmpty());
     }
@@ -584,7 +596,7 @@ private Q_SLOTS:
             Filters = Dialog->nameFilters();
             static_cast<QDialog*>(Dialog)->reject();
         });
-        Window().LoadFromFileAction->trigger();
+        Action(u"LoadFromFileAction")->trigger();
         QCOMPARE(Started, QDir::home().absolutePath());
         QCOMPARE(Filters,
                  QStringList({QStringLiteral("文本文件(*.txt)"), QStringLiteral("所有文件(*)")}));
@@ -592,12 +604,12 @@ private Q_SLOTS:
         const QString Folder = F->Folder.Path() + QStringLiteral("notes");
         QVERIFY(QDir().mkpath(Folder));
         ChooseFileWhenAsked(Folder + QStringLiteral("/a.txt"));
-        Window().SaveToFileAction->trigger();
+        Action(u"SaveToFileAction")->trigger();
         WhenModalOpen<QFileDialog>([&Started](QFileDialog* Dialog) {
             Started = Dialog->directory().absolutePath();
             static_cast<QDialog*>(Dialog)->reject();
         });
-        Window().LoadFromFileAction->trigger();
+        Action(u"LoadFromFileAction")->trigger();
         QCOMPARE(Started, QDir(Folder).absolutePath());
     }
 
@@ -608,18 +620,18 @@ private Q_SLOTS:
         Stored.Color = TStoredColor(0x0000FF);           // red
         AppConfig->SetBgColor(TStoredColor(0xFF00000D)); // the highlight colour
         AppConfig->SetWordWrap(false);
-        Window().ApplyEditorConfig();
+        Window().Editing()->ApplyEditorConfig();
         TPadMemo& Editor = Memo();
         QCOMPARE(Editor.font().pointSize(), 20);
         QVERIFY(Editor.font().italic());
         QCOMPARE(Editor.palette().color(QPalette::Text), QColor(Qt::red));
         QCOMPARE(Editor.palette().color(QPalette::Base),
                  Window().palette().color(QPalette::Highlight));
-        QVERIFY(!Window().WordWrapAction->isChecked());
+        QVERIFY(!Action(u"WordWrapAction")->isChecked());
         QVERIFY(!Editor.MemoWordWrap());
 
         AppConfig->SetBgColor(StoredWindowColor);
-        Window().ApplyEditorConfig();
+        Window().Editing()->ApplyEditorConfig();
         QCOMPARE(Editor.palette().color(QPalette::Base),
                  QApplication::palette().color(QPalette::Base));
     }
@@ -628,37 +640,37 @@ private Q_SLOTS:
         Memo().setFocus();
         QTRY_VERIFY(Memo().hasFocus());
         QGuiApplication::clipboard()->clear();
-        QVERIFY(!Window().UndoAction->isEnabled());
-        QVERIFY(!Window().CutAction->isEnabled());
-        QVERIFY(!Window().CopyAction->isEnabled());
-        QVERIFY(!Window().PasteAction->isEnabled());
-        QVERIFY(!Window().SelectAllAction->isEnabled());
+        QVERIFY(!Action(u"UndoAction")->isEnabled());
+        QVERIFY(!Action(u"CutAction")->isEnabled());
+        QVERIFY(!Action(u"CopyAction")->isEnabled());
+        QVERIFY(!Action(u"PasteAction")->isEnabled());
+        QVERIFY(!Action(u"SelectAllAction")->isEnabled());
 
         QTest::keyClicks(&Memo(), QStringLiteral("abc"));
-        QVERIFY(Window().UndoAction->isEnabled());
-        QVERIFY(Window().SelectAllAction->isEnabled());
-        QVERIFY(!Window().CopyAction->isEnabled());
-        Window().SelectAllAction->trigger();
-        QVERIFY(Window().CutAction->isEnabled());
-        QVERIFY(Window().CopyAction->isEnabled());
-        Window().CopyAction->trigger();
+        QVERIFY(Action(u"UndoAction")->isEnabled());
+        QVERIFY(Action(u"SelectAllAction")->isEnabled());
+        QVERIFY(!Action(u"CopyAction")->isEnabled());
+        Action(u"SelectAllAction")->trigger();
+        QVERIFY(Action(u"CutAction")->isEnabled());
+        QVERIFY(Action(u"CopyAction")->isEnabled());
+        Action(u"CopyAction")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
-        QVERIFY(Window().PasteAction->isEnabled());
-        Window().CutAction->trigger();
+        QVERIFY(Action(u"PasteAction")->isEnabled());
+        Action(u"CutAction")->trigger();
         QCOMPARE(Memo().Text(), QString());
-        QVERIFY(!Window().SelectAllAction->isEnabled());
-        Window().PasteAction->trigger();
-        Window().PasteAction->trigger();
+        QVERIFY(!Action(u"SelectAllAction")->isEnabled());
+        Action(u"PasteAction")->trigger();
+        Action(u"PasteAction")->trigger();
         QCOMPARE(Memo().Text(), QStringLiteral("abcabc"));
-        Window().UndoAction->trigger();
+        Action(u"UndoAction")->trigger();
         QCOMPARE(Memo().Text(), QStringLiteral("abc"));
 
         // Focus elsewhere (the find dialog): nothing to act on.
-        Window().FindAction->trigger();
+        Action(u"FindAction")->trigger();
         QTRY_COMPARE(QApplication::focusWidget(), Dialog<TFindDialog>()->FindEdit);
-        QVERIFY(!Window().PasteAction->isEnabled());
-        QVERIFY(!Window().SelectAllAction->isEnabled());
-        QVERIFY(!Window().UndoAction->isEnabled());
+        QVERIFY(!Action(u"PasteAction")->isEnabled());
+        QVERIFY(!Action(u"SelectAllAction")->isEnabled());
+        QVERIFY(!Action(u"UndoAction")->isEnabled());
     }
 };
 

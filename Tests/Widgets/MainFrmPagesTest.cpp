@@ -87,7 +87,7 @@ class MainFrmPagesTest : public QObject {
         Form->show();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
     }
-    TPadTabSet* Tabs() const { return Form->TabSet(); }
+    TPadTabSet* Tabs() const { return Form->Pages()->TabSet(); }
     QString Path() const { return Folder->Path(); }
 
 private Q_SLOTS:
@@ -101,16 +101,16 @@ private Q_SLOTS:
         Open({});
         QCOMPARE(Tabs()->Tabs().Strings(), QStringList{"默认页"});
         QCOMPARE(Tabs()->TabIndex(), 0);
-        QCOMPARE(Form->PageCount(), 1);
+        QCOMPARE(Form->Pages()->PageCount(), 1);
         QCOMPARE(StoredTitles(), QStringList{"默认页"});
     }
 
     void PagesComeFromTheStore() {
         Open({"one", "二", "three"});
         QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"one", "二", "three"}));
-        QCOMPARE(Form->PageMemo(1)->Text(), "text 1\r\n");
-        QCOMPARE(Form->LayerList->ActiveLayer(),
-                 Form->PageMemo(Tabs()->TabIndex())->parentWidget());
+        QCOMPARE(Form->Pages()->PageMemo(1)->Text(), "text 1\r\n");
+        QCOMPARE(Named<TLayerList>(*Form, u"LayerList")->ActiveLayer(),
+                 Form->Pages()->PageMemo(Tabs()->TabIndex())->parentWidget());
     }
 
     // Started hidden ("/min"), the window builds no editor and measures no tab until it comes
@@ -127,10 +127,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         QVERIFY(!Tabs()->ItemRect(30).isEmpty());
         QVERIFY(Tabs()->FirstTabIndex() > 0);
-        QCOMPARE(QApplication::focusWidget(), Form->PageMemo(30));
+        QCOMPARE(QApplication::focusWidget(), Form->Pages()->PageMemo(30));
         QTest::keyClicks(QApplication::focusWidget(), "typed ");
-        QCOMPARE(Form->PageMemo(30)->Text(), "typed text 30\r\n");
-        QCOMPARE(Form->PageMemo(0)->Text(), "text 0\r\n");
+        QCOMPARE(Form->Pages()->PageMemo(30)->Text(), "typed text 30\r\n");
+        QCOMPARE(Form->Pages()->PageMemo(0)->Text(), "text 0\r\n");
     }
 
     void PageKeys_data() {
@@ -184,9 +184,10 @@ private Q_SLOTS:
         auto* Focused = qobject_cast<TPadMemo*>(QApplication::focusWidget());
         QVERIFY(Focused && Focused->isVisible());
         QTest::keyClicks(Focused, "x");
-        QVERIFY(Form->PageMemo(Expected)->Text().contains("x"));
+        QVERIFY(Form->Pages()->PageMemo(Expected)->Text().contains("x"));
         if (Start != Expected)
-            QCOMPARE(Form->PageMemo(Start)->Text(), QStringLiteral("text %1\r\n").arg(Start));
+            QCOMPARE(Form->Pages()->PageMemo(Start)->Text(),
+                     QStringLiteral("text %1\r\n").arg(Start));
     }
 
     // Every way of reaching a page never shown before gives its editor the keyboard.
@@ -203,17 +204,17 @@ private Q_SLOTS:
         Open({"p0", "p1", "p2", "p3"});
         QFETCH(QString, Way);
         if (Way == "next") {
-            Form->NextPageAction->trigger();
+            Form->ActionByName(u"NextPageAction")->trigger();
         } else if (Way == "previous") {
-            Form->PrevPageAction->trigger();
+            Form->ActionByName(u"PrevPageAction")->trigger();
         } else if (Way == "click") {
             QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->ItemRect(2).center());
         } else if (Way == "delete") {
             AnswerMsgBox(mrYes);
-            Form->DeletePageAction->trigger();
+            Form->ActionByName(u"DeletePageAction")->trigger();
         } else if (Way == "new") {
-            Form->NewPageAction->trigger();
-            Form->PrevPageAction->trigger();
+            Form->ActionByName(u"NewPageAction")->trigger();
+            Form->ActionByName(u"PrevPageAction")->trigger();
         }
         QFETCH(int, Expected);
         QCOMPARE(Tabs()->TabIndex(), Expected);
@@ -221,9 +222,9 @@ private Q_SLOTS:
         // has no window manager to do it).
         Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        QCOMPARE(QApplication::focusWidget(), Form->PageMemo(Expected));
+        QCOMPARE(QApplication::focusWidget(), Form->Pages()->PageMemo(Expected));
         QTest::keyClicks(QApplication::focusWidget(), "typed");
-        QVERIFY(Form->PageMemo(Expected)->Text().startsWith("typed"));
+        QVERIFY(Form->Pages()->PageMemo(Expected)->Text().startsWith("typed"));
     }
 
     void TimerSavesOnlyModifiedPages() {
@@ -240,12 +241,12 @@ private Q_SLOTS:
         QCOMPARE(FileId(Files[1]), Page1);
 
         Tabs()->SetTabIndex(1);
-        Form->ActiveMemo()->setFocus();
-        Form->ActiveMemo()->moveCursor(QTextCursor::End);
-        TypeText(Form->ActiveMemo(), "中x");
+        Form->Pages()->ActiveMemo()->setFocus();
+        Form->Pages()->ActiveMemo()->moveCursor(QTextCursor::End);
+        TypeText(Form->Pages()->ActiveMemo(), "中x");
         QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + "Data/" + Files[1]),
                                   QStringLiteral("1\r\nb\r\n\r\ntext 1\r\n中x\r\n"), 2500);
-        QVERIFY(!Form->ActiveMemo()->Modified());
+        QVERIFY(!Form->Pages()->ActiveMemo()->Modified());
         QCOMPARE(FileId(Files[0]), Page0);
     }
 
@@ -260,21 +261,21 @@ private Q_SLOTS:
     void NewPageNaming() {
         QFETCH(QStringList, Titles);
         Open(Titles);
-        Form->NewPageAction->trigger();
+        Form->ActionByName(u"NewPageAction")->trigger();
         QFETCH(QString, Expected);
         QCOMPARE(Tabs()->Tabs()[Tabs()->Tabs().Count() - 1], Expected);
         QCOMPARE(Tabs()->TabIndex(), Titles.size());
         QCOMPARE(StoredTitles(), Titles + QStringList{Expected});
-        QCOMPARE(Form->PageCount(), Titles.size() + 1);
+        QCOMPARE(Form->Pages()->PageCount(), Titles.size() + 1);
     }
 
     void DeletingAnEmptyPageAsksNothingAndSkipsTheTrash() {
         Open({"a", "b"});
-        Form->NewPageAction->trigger();
+        Form->ActionByName(u"NewPageAction")->trigger();
         const QStringList Before = PageFiles(Path());
         const QDir Trash(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files");
         const qsizetype Trashed = Trash.entryList(QDir::Files).size();
-        Form->DeletePageAction->trigger();
+        Form->ActionByName(u"DeletePageAction")->trigger();
         QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"a", "b"}));
         QCOMPARE(Tabs()->TabIndex(), 1);
         QCOMPARE(PageFiles(Path()).size(), Before.size() - 1);
@@ -286,17 +287,18 @@ private Q_SLOTS:
         Tabs()->SetTabIndex(2);
         QString Shown;
         AnswerMsgBox(mrNo, &Shown);
-        Form->DeletePageAction->trigger();
+        Form->ActionByName(u"DeletePageAction")->trigger();
         QCOMPARE(Shown, "确实删除页面 “c” 吗？");
-        QCOMPARE(Form->PageCount(), 3);
+        QCOMPARE(Form->Pages()->PageCount(), 3);
 
         const QString Trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
         const int Trashed = QDir(Trash).entryList(QDir::Files).size();
         AnswerMsgBox(mrYes);
-        Form->DeletePageAction->trigger();
+        Form->ActionByName(u"DeletePageAction")->trigger();
         QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"a", "b"}));
         QCOMPARE(Tabs()->TabIndex(), 1);
-        QCOMPARE(Form->LayerList->ActiveLayer(), Form->PageMemo(1)->parentWidget());
+        QCOMPARE(Named<TLayerList>(*Form, u"LayerList")->ActiveLayer(),
+                 Form->Pages()->PageMemo(1)->parentWidget());
         QCOMPARE(StoredTitles(), (QStringList{"a", "b"}));
         QCOMPARE(QDir(Trash).entryList(QDir::Files).size(), Trashed + 1);
     }
@@ -304,7 +306,7 @@ private Q_SLOTS:
     void DeletingTheLastPageLeavesADefaultPage() {
         Open({"only"});
         AnswerMsgBox(mrYes);
-        Form->DeletePageAction->trigger();
+        Form->ActionByName(u"DeletePageAction")->trigger();
         QCOMPARE(Tabs()->Tabs().Strings(), QStringList{"默认页"});
         QCOMPARE(Tabs()->TabIndex(), 0);
         QCOMPARE(StoredTitles(), QStringList{"默认页"});
@@ -321,14 +323,14 @@ private Q_SLOTS:
                    "1\r\nb\r\n\r\ntext 1\r\n");
         Utf8.close();
         WhenModalOpen<TInputForm>([](TInputForm* Dialog) { Dialog->accept(); });
-        Form->ChgPageTitleAction->trigger();
+        Form->ActionByName(u"ChgPageTitleAction")->trigger();
         QCOMPARE(ReadPage(File), "1\r\nb\r\n\r\ntext 1\r\n");
 
         WhenModalOpen<TInputForm>([](TInputForm* Dialog) {
             Dialog->ValueEdit->setText("新标题");
             Dialog->accept();
         });
-        Form->ChgPageTitleAction->trigger();
+        Form->ActionByName(u"ChgPageTitleAction")->trigger();
         QCOMPARE(Tabs()->Tabs()[1], "新标题");
         QCOMPARE(StoredTitles(), (QStringList{"a", "新标题"}));
 
@@ -336,7 +338,7 @@ private Q_SLOTS:
             Dialog->ValueEdit->setText("ignored");
             Dialog->reject();
         });
-        Form->ChgPageTitleAction->trigger();
+        Form->ActionByName(u"ChgPageTitleAction")->trigger();
         QCOMPARE(Tabs()->Tabs()[1], "新标题");
     }
 
@@ -352,13 +354,13 @@ private Q_SLOTS:
     void DraggingATabMovesLayerAndStoredPage() {
         Open({"p0", "p1", "p2"});
         Tabs()->SetTabIndex(0);
-        TPadMemo* Dragged = Form->PageMemo(0);
+        TPadMemo* Dragged = Form->Pages()->PageMemo(0);
         DragTab(0, 2);
         QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"p1", "p2", "p0"}));
         QCOMPARE(StoredTitles(), (QStringList{"p1", "p2", "p0"}));
-        QCOMPARE(Form->PageMemo(2), Dragged);
+        QCOMPARE(Form->Pages()->PageMemo(2), Dragged);
         QCOMPARE(Tabs()->TabIndex(), 2);
-        QCOMPARE(Form->ActiveMemo(), Dragged);
+        QCOMPARE(Form->Pages()->ActiveMemo(), Dragged);
     }
 
     // Pages never shown yet have no editor: moved about, each still opens with its own text,
@@ -373,11 +375,11 @@ private Q_SLOTS:
         QCOMPARE(StoredTitles(), Order);
         for (int I = 0; I < Order.size(); ++I) {
             Tabs()->SetTabIndex(I);
-            QCOMPARE(Form->ActiveMemo()->Text(), "text " + Order[I].mid(1) + "\r\n");
+            QCOMPARE(Form->Pages()->ActiveMemo()->Text(), "text " + Order[I].mid(1) + "\r\n");
         }
         Tabs()->SetTabIndex(3);
-        Form->ActiveMemo()->moveCursor(QTextCursor::End);
-        TypeText(Form->ActiveMemo(), "新");
+        Form->Pages()->ActiveMemo()->moveCursor(QTextCursor::End);
+        TypeText(Form->Pages()->ActiveMemo(), "新");
         const auto IsP1 = [this](const QString& Name) {
             return ReadPage(Path() + "Data/" + Name).contains("\r\np1\r\n");
         };
@@ -410,16 +412,16 @@ private Q_SLOTS:
         Form->show();
         if (OpenAtOnce) {
             Tabs()->SetTabIndex(1);
-            QCOMPARE(Form->ActiveMemo()->Text(), "text 1\r\n" + Long);
+            QCOMPARE(Form->Pages()->ActiveMemo()->Text(), "text 1\r\n" + Long);
         }
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         QTRY_COMPARE(Tabs()->Tabs().Strings(), (QStringList{"p0", "p1", "p2 elsewhere", "p3"}));
         Tabs()->SetTabIndex(3);
-        QCOMPARE(Form->ActiveMemo()->Text(), "text 3\r\n" + Long);
+        QCOMPARE(Form->Pages()->ActiveMemo()->Text(), "text 3\r\n" + Long);
         Tabs()->SetTabIndex(2);
-        QCOMPARE(Form->ActiveMemo()->Text(), "changed\r\n" + Long);
-        Form->ActiveMemo()->moveCursor(QTextCursor::End);
-        TypeText(Form->ActiveMemo(), "新");
+        QCOMPARE(Form->Pages()->ActiveMemo()->Text(), "changed\r\n" + Long);
+        Form->Pages()->ActiveMemo()->moveCursor(QTextCursor::End);
+        TypeText(Form->Pages()->ActiveMemo(), "新");
         QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + "Data/page2.txt"),
                                   "2\r\np2 elsewhere\r\n\r\nchanged\r\n" + Long + "新\r\n", 2500);
         // The change was taken in as the page's text: no second version of the page.
@@ -452,8 +454,9 @@ private Q_SLOTS:
         // Only whether the key reaches the command matters here, not what it does.
         Target->disconnect();
         QSignalSpy Spy(Target, &QAction::triggered);
-        Form->ActiveMemo()->setFocus();
-        QTest::keyClick(Form->ActiveMemo(), Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
+        Form->Pages()->ActiveMemo()->setFocus();
+        QTest::keyClick(Form->Pages()->ActiveMemo(), Qt::Key(Key),
+                        Qt::KeyboardModifiers(Modifiers));
         QCOMPARE(Spy.count(), 1);
     }
 };

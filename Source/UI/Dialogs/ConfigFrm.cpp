@@ -3,7 +3,7 @@
 #include "Core/AppUtils.h"
 #include "Core/Settings/AppConfigMgr.h"
 #include "UI/Controls/HotKeyEdit.h"
-#include "UI/Dialogs/InputMemoFrm.h"
+#include "UI/Dialogs/InputFrm.h"
 #include "UI/HotKeyState.h"
 #include "UI/MsgBox.h"
 

@@ -13,6 +13,7 @@
 #include "UI/Dialogs/ConfigFrm.h"
 #include "UI/Dialogs/FindAllFrm.h"
 #include "UI/Dialogs/ShortcutsFrm.h"
+#include "UI/MainWindow/MainFrmEditing.h"
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MainWindow/MainFrmPresence.h"
 #include "UI/MainWindow/PageRestore.h"
@@ -29,8 +30,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
-
-TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -50,13 +49,11 @@ QFrame* NewPanel(QWidget* Parent, const char* Name, const QColor& Colour, int Bo
 } // namespace
 
 TMainForm::TMainForm(bool ShownAtStart, QWidget* Parent) : QMainWindow(Parent) {
-    MainForm = this;
     FormCreate(ShownAtStart);
 }
 
 TMainForm::~TMainForm() {
     SaveAllAtEnd();
-    MainForm = nullptr;
 }
 
 void TMainForm::FormCreate(bool ShownAtStart) {
@@ -72,120 +69,60 @@ void TMainForm::FormCreate(bool ShownAtStart) {
     CreatePanels();
     CreateActions();
     CreateMenus();
-    FPages = new TMainPages(this, TabSetPanel, LayerList, TabSetPopupMenu);
-    FPresence = new TMainPresence(this, FPages, ExitAction, StayOnTopAction);
-    TrayPopupMenu = FPresence->TrayPopupMenu();
-    TrayPopShowMainFormItem = FPresence->TrayPopShowMainFormItem();
-    SysHotKey = FPresence->SysHotKey();
+    FPages = new TMainPages(this, FTabSetPanel, FLayerList, FTabSetPopupMenu);
+    FPresence =
+        new TMainPresence(this, FPages, Command(u"ExitAction"), Command(u"StayOnTopAction"));
+    FEditing = std::make_unique<TMainEditing>(this, FPages, FMemoPanel, EditingActions());
     ConnectActions();
-    ConnectEditingActions();
     FPages->LoadPages();
     // The save timer runs while a page has unsaved edits: an idle program never wakes up.
-    SaveTimer = new QTimer(this);
-    SaveTimer->setInterval(1000);
-    connect(SaveTimer, &QTimer::timeout, this, &TMainForm::SaveTimerTimer);
-    connect(FPages, &TMainPages::PageModified, SaveTimer, [this] {
-        if (!SaveTimer->isActive())
-            SaveTimer->start();
+    FSaveTimer = new QTimer(this);
+    FSaveTimer->setObjectName(QStringLiteral("SaveTimer"));
+    FSaveTimer->setInterval(1000);
+    connect(FSaveTimer, &QTimer::timeout, this, &TMainForm::SaveTimerTimer);
+    connect(FPages, &TMainPages::PageModified, FSaveTimer, [this] {
+        if (!FSaveTimer->isActive())
+            FSaveTimer->start();
     });
-    ApplyConfig();
-}
-
-void TMainForm::CreatePanels() {
-    Panel1 = NewPanel(this, "Panel1", QColor(0x77, 0x77, 0x77), 1);
-    TabSetPanel = NewPanel(Panel1, "TabSetPanel", palette().color(QPalette::Window), 0);
-    TabSetPanel->setFixedHeight(25);
-    MemoPanel = NewPanel(Panel1, "MemoPanel", Qt::white, 1);
-    Panel1->layout()->addWidget(TabSetPanel);
-    Panel1->layout()->addWidget(MemoPanel);
-    LayerList = new TLayerList(MemoPanel);
-    LayerList->setObjectName(QStringLiteral("LayerList"));
-    MemoPanel->layout()->addWidget(LayerList);
-    setCentralWidget(Panel1);
-}
-
-void TMainForm::ConnectActions() {
-    connect(ExitAction, &QAction::triggered, this, &TMainForm::ExitActionExecute);
-    connect(ReadmeAction, &QAction::triggered, this, &TMainForm::ReadmeActionExecute);
-    connect(ConfigAction, &QAction::triggered, this, &TMainForm::ConfigActionExecute);
-    connect(InsertConfigAction, &QAction::triggered, this, &TMainForm::InsertConfigActionExecute);
-    connect(HotKeyListAction, &QAction::triggered, this, [this] { ShowShortcutList(this); });
-    connect(AboutAction, &QAction::triggered, this, [this] { ShowAboutBox(this); });
-    connect(HideAction, &QAction::triggered, FPresence, &TMainPresence::HideMainForm);
-    TMainPages* P = FPages;
-    connect(NextPageAction, &QAction::triggered, P, &TMainPages::NextPageActionExecute);
-    connect(PrevPageAction, &QAction::triggered, P, &TMainPages::PrevPageActionExecute);
-    connect(NewPageAction, &QAction::triggered, P, &TMainPages::NewPageActionExecute);
-    connect(DeletePageAction, &QAction::triggered, P, &TMainPages::DeletePageActionExecute);
-    connect(ChgPageTitleAction, &QAction::triggered, P, &TMainPages::ChgPageTitleActionExecute);
-    connect(PopupPickMenuAction, &QAction::triggered, P, &TMainPages::PopupPickMenuActionExecute);
-    connect(FindAllAction, &QAction::triggered, this, [this] { ExecuteFindAll(this, FPages); });
-    connect(RestorePageAction, &QAction::triggered, this,
-            [this] { RestoreDeletedPage(this, FPages); });
-    // The window sees every key before the focused control does (the page keys).
-    qApp->installEventFilter(this);
-}
-
-void TMainForm::ApplyConfig() {
     FPresence->ApplySystemConfig();
-    ApplyTextFontAndColor();
-    WordWrapAction->setChecked(AppConfig->WordWrap());
-    SetAllWordWrap(WordWrapAction->isChecked());
+    FEditing->ApplyEditorConfig();
     FPresence->ApplyWindowConfig();
 }
 
-// ---- what the rest of the program calls ----
-
-void TMainForm::ShowMainForm() {
-    FPresence->ShowMainForm();
+void TMainForm::CreatePanels() {
+    FPanel1 = NewPanel(this, "Panel1", QColor(0x77, 0x77, 0x77), 1);
+    FTabSetPanel = NewPanel(FPanel1, "TabSetPanel", palette().color(QPalette::Window), 0);
+    FTabSetPanel->setFixedHeight(25);
+    FMemoPanel = NewPanel(FPanel1, "MemoPanel", Qt::white, 1);
+    FPanel1->layout()->addWidget(FTabSetPanel);
+    FPanel1->layout()->addWidget(FMemoPanel);
+    FLayerList = new TLayerList(FMemoPanel);
+    FLayerList->setObjectName(QStringLiteral("LayerList"));
+    FMemoPanel->layout()->addWidget(FLayerList);
+    setCentralWidget(FPanel1);
 }
 
-void TMainForm::ShowRequested() {
-    FPresence->ShowRequested();
-}
-
-void TMainForm::HideMainForm() {
-    FPresence->HideMainForm();
-}
-
-void TMainForm::ApplySystemConfig() {
-    FPresence->ApplySystemConfig();
-}
-
-void TMainForm::EnableHotKeys(bool Value) {
-    FPresence->EnableHotKeys(Value);
-}
-
-void TMainForm::SysHotKeyHotKeys0HotKey() {
-    FPresence->SysHotKeyHotKeys0HotKey();
-}
-
-TPadTabSet* TMainForm::TabSet() const {
-    return FPages->TabSet();
-}
-
-TPadMemo* TMainForm::ActiveMemo() const {
-    return FPages->ActiveMemo();
-}
-
-int TMainForm::PageCount() const {
-    return FPages->PageCount();
-}
-
-TPadMemo* TMainForm::PageMemo(int Index) {
-    return FPages->PageMemo(Index);
-}
-
-void TMainForm::SaveModifiedPages() {
-    FPages->SaveModifiedPages();
-}
-
-void TMainForm::InitAllMargins() {
-    FPages->InitAllMargins();
-}
-
-void TMainForm::SetAllWordWrap(bool Value) {
-    FPages->SetAllWordWrap(Value);
+void TMainForm::ConnectActions() {
+    const auto On = [this](QStringView Name, const auto* Receiver, auto Slot) {
+        connect(Command(Name), &QAction::triggered, Receiver, Slot);
+    };
+    On(u"ExitAction", this, &TMainForm::ExitActionExecute);
+    On(u"ReadmeAction", this, &TMainForm::ReadmeActionExecute);
+    On(u"ConfigAction", this, &TMainForm::ConfigActionExecute);
+    On(u"InsertConfigAction", this, &TMainForm::InsertConfigActionExecute);
+    On(u"HotKeyListAction", this, [this] { ShowShortcutList(this); });
+    On(u"AboutAction", this, [this] { ShowAboutBox(this); });
+    On(u"HideAction", FPresence, &TMainPresence::HideMainForm);
+    On(u"FindAllAction", this, [this] { ExecuteFindAll(this, FPages); });
+    On(u"RestorePageAction", this, [this] { RestoreDeletedPage(this, FPages); });
+    On(u"NextPageAction", FPages, &TMainPages::NextPageActionExecute);
+    On(u"PrevPageAction", FPages, &TMainPages::PrevPageActionExecute);
+    On(u"NewPageAction", FPages, &TMainPages::NewPageActionExecute);
+    On(u"DeletePageAction", FPages, &TMainPages::DeletePageActionExecute);
+    On(u"ChgPageTitleAction", FPages, &TMainPages::ChgPageTitleActionExecute);
+    On(u"PopupPickMenuAction", FPages, &TMainPages::PopupPickMenuActionExecute);
+    // The window sees every key before the focused control does (the page keys).
+    qApp->installEventFilter(this);
 }
 
 void TMainForm::SaveAll() {
@@ -194,7 +131,7 @@ void TMainForm::SaveAll() {
         FPresence->SaveWindowBounds();
         FPresence->SavePageIndex();
     });
-    SaveModifiedPages();
+    FPages->SaveModifiedPages();
 }
 
 // The last save of the run cannot ask anybody: what cannot go into its page file goes into a
@@ -225,13 +162,13 @@ void TMainForm::EndSession() {
 
 // The hot key is off while the dialog may change it, and back on whatever happens.
 void TMainForm::ConfigActionExecute() {
-    EnableHotKeys(false);
-    const auto Restore = qScopeGuard([this] { EnableHotKeys(true); });
+    FPresence->EnableHotKeys(false);
+    const auto Restore = qScopeGuard([this] { FPresence->EnableHotKeys(true); });
     if (!ShowConfigDialog(this, TConfigForm::GeneralPage))
         return;
     AppConfig->Save();
     ReportConfigFailure(this);
-    ApplySystemConfig();
+    FPresence->ApplySystemConfig();
 }
 
 void TMainForm::InsertConfigActionExecute() {
@@ -246,7 +183,7 @@ void TMainForm::ExitActionExecute() {
         for (const TPageItem& Page : FPages->UnsavedPages())
             Titles.append(QStringLiteral("“%1”").arg(Page.PageTitle));
         // Also when exiting from the tray: the user sees the pages that are still open.
-        ShowMainForm();
+        FPresence->ShowMainForm();
         MsgBox(this,
                QStringLiteral("下列页面无法保存，Notelark 没有退出：\n%1\n\n%2")
                    .arg(Titles.join(QStringLiteral("\n")), Failure),
@@ -274,15 +211,15 @@ void TMainForm::SaveTimerTimer() {
     // A page that could not be written is tried again on the next tick.
     const auto StopWhenSaved = qScopeGuard([this] {
         if (!FPages->HasUnsavedPages())
-            SaveTimer->stop();
+            FSaveTimer->stop();
     });
-    SaveModifiedPages();
+    FPages->SaveModifiedPages();
 }
 
 // ---- the window's own events ----
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
-    if (FileDropEvent(Watched, Event))
+    if (FEditing->FileDropEvent(Watched, Event))
         return true;
     // A key event travels from the focused control up to the window; look at it once, where
     // it starts.

@@ -1,6 +1,4 @@
-// The editing commands of the note window: search and replace, the note font and colours, files
-// loaded, saved and dropped as pages, the insert commands and the standard edit actions.
-#include "UI/MainWindow/MainFrm.h"
+#include "UI/MainWindow/MainFrmEditing.h"
 
 #include "Core/AppUtils.h"
 #include "Core/Expr/ExprParser.h"
@@ -26,6 +24,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QStringEncoder>
@@ -60,78 +59,88 @@ QByteArray EncodeUtf16LEFile(const QString& Text) {
 
 } // namespace
 
-void TMainForm::ConnectEditingActions() {
-    connect(FindAction, &QAction::triggered, this, &TMainForm::FindActionExecute);
-    connect(FindNextAction, &QAction::triggered, this, &TMainForm::FindNextActionExecute);
-    connect(ReplaceAction, &QAction::triggered, this, &TMainForm::ReplaceActionExecute);
-    connect(FontAction, &QAction::triggered, this, &TMainForm::FontActionExecute);
-    connect(BgColorAction, &QAction::triggered, this, &TMainForm::BgColorActionExecute);
-    connect(WordWrapAction, &QAction::triggered, this, &TMainForm::WordWrapActionExecute);
-    connect(LoadFromFileAction, &QAction::triggered, this, &TMainForm::LoadFromFileActionExecute);
-    connect(SaveToFileAction, &QAction::triggered, this, &TMainForm::SaveToFileActionExecute);
-    connect(InsertLineAction, &QAction::triggered, this,
-            [this] { InsertExprText(AppConfig->InsertLineText()); });
-    connect(InsertDateAction, &QAction::triggered, this,
-            [this] { InsertExprText(AppConfig->InsertDateText()); });
-    connect(InsertLineDateAction, &QAction::triggered, this,
-            [this] { InsertExprText(AppConfig->InsertLineDateText()); });
-    connect(InsertMenu, &QMenu::aboutToShow, this, &TMainForm::InsertMenuClick);
+TMainEditing::TMainEditing(QMainWindow* Window, TMainPages* Pages, QWidget* MemoPanel,
+                           const TEditingActions& Actions)
+    : FWindow(Window), FPages(Pages), FMemoPanel(MemoPanel), FActions(Actions) {
+    ConnectActions();
+    ConnectEditActions();
+    FWindow->setAcceptDrops(true);
+}
 
-    // The standard edit actions work on the focused editor and follow its state.
+void TMainEditing::ConnectActions() {
+    connect(FActions.Find, &QAction::triggered, this, &TMainEditing::FindActionExecute);
+    connect(FActions.FindNext, &QAction::triggered, this, &TMainEditing::FindNextActionExecute);
+    connect(FActions.Replace, &QAction::triggered, this, &TMainEditing::ReplaceActionExecute);
+    connect(FActions.Font, &QAction::triggered, this, &TMainEditing::FontActionExecute);
+    connect(FActions.BgColor, &QAction::triggered, this, &TMainEditing::BgColorActionExecute);
+    connect(FActions.WordWrap, &QAction::triggered, this, &TMainEditing::WordWrapActionExecute);
+    connect(FActions.LoadFromFile, &QAction::triggered, this,
+            &TMainEditing::LoadFromFileActionExecute);
+    connect(FActions.SaveToFile, &QAction::triggered, this, &TMainEditing::SaveToFileActionExecute);
+    connect(FActions.InsertLine, &QAction::triggered, this,
+            [this] { InsertExprText(AppConfig->InsertLineText()); });
+    connect(FActions.InsertDate, &QAction::triggered, this,
+            [this] { InsertExprText(AppConfig->InsertDateText()); });
+    connect(FActions.InsertLineDate, &QAction::triggered, this,
+            [this] { InsertExprText(AppConfig->InsertLineDateText()); });
+    connect(FActions.InsertMenu, &QMenu::aboutToShow, this, &TMainEditing::InsertMenuClick);
+}
+
+// The standard edit actions work on the focused editor and follow its state.
+void TMainEditing::ConnectEditActions() {
     const auto OnTarget = [this](void (QPlainTextEdit::*Command)()) {
         return [this, Command] {
             if (TPadMemo* Memo = FocusedMemo())
                 (Memo->*Command)();
         };
     };
-    connect(UndoAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::undo));
-    connect(CutAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::cut));
-    connect(CopyAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::copy));
-    connect(PasteAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::paste));
-    connect(SelectAllAction, &QAction::triggered, this, OnTarget(&QPlainTextEdit::selectAll));
-    connect(qApp, &QApplication::focusChanged, &FAppSignalContext, [this] { EditTargetChanged(); });
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &FAppSignalContext, [this] {
+    connect(FActions.Undo, &QAction::triggered, this, OnTarget(&QPlainTextEdit::undo));
+    connect(FActions.Cut, &QAction::triggered, this, OnTarget(&QPlainTextEdit::cut));
+    connect(FActions.Copy, &QAction::triggered, this, OnTarget(&QPlainTextEdit::copy));
+    connect(FActions.Paste, &QAction::triggered, this, OnTarget(&QPlainTextEdit::paste));
+    connect(FActions.SelectAll, &QAction::triggered, this, OnTarget(&QPlainTextEdit::selectAll));
+    connect(qApp, &QApplication::focusChanged, this, [this] { EditTargetChanged(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         FClipboardKnown = false;
         UpdateEditActions();
     });
     UpdateEditActions();
-
-    setAcceptDrops(true);
 }
 
 // Searching.
 
-void TMainForm::FindActionExecute() {
-    if (!ActiveMemo())
+void TMainEditing::FindActionExecute() {
+    if (!FPages->ActiveMemo())
         return;
-    if (!FindDialog) {
-        FindDialog = new TFindDialog(this);
-        connect(FindDialog, &TFindDialog::OnFind, this, &TMainForm::FindDialogFind);
+    if (!FFindDialog) {
+        FFindDialog = new TFindDialog(FWindow);
+        connect(FFindDialog, &TFindDialog::OnFind, this, &TMainEditing::FindDialogFind);
     }
-    OpenSearchDialog(FindDialog);
+    OpenSearchDialog(FFindDialog);
 }
 
-void TMainForm::ReplaceActionExecute() {
-    if (!ActiveMemo())
+void TMainEditing::ReplaceActionExecute() {
+    if (!FPages->ActiveMemo())
         return;
-    if (!ReplaceDialog) {
-        ReplaceDialog = new TReplaceDialog(this);
-        connect(ReplaceDialog, &TReplaceDialog::OnFind, this, &TMainForm::ReplaceDialogFind);
-        connect(ReplaceDialog, &TReplaceDialog::OnReplace, this, &TMainForm::ReplaceDialogReplace);
+    if (!FReplaceDialog) {
+        FReplaceDialog = new TReplaceDialog(FWindow);
+        connect(FReplaceDialog, &TReplaceDialog::OnFind, this, &TMainEditing::ReplaceDialogFind);
+        connect(FReplaceDialog, &TReplaceDialog::OnReplace, this,
+                &TMainEditing::ReplaceDialogReplace);
     }
-    OpenSearchDialog(ReplaceDialog);
+    OpenSearchDialog(FReplaceDialog);
 }
 
 // A dialog that opens starts with the text searched for last, whichever dialog that was in; one
 // that is open already keeps what the user has typed into it.
-void TMainForm::OpenSearchDialog(TSearchDialog* Dialog) {
+void TMainEditing::OpenSearchDialog(TSearchDialog* Dialog) {
     if (!Dialog->isVisible() && !FFindText.isEmpty())
         Dialog->FindEdit->setText(FFindText);
     Dialog->Execute();
 }
 
-void TMainForm::FindNextActionExecute() {
-    if (!ActiveMemo())
+void TMainEditing::FindNextActionExecute() {
+    if (!FPages->ActiveMemo())
         return;
     if (FFindText.isEmpty())
         FindActionExecute();
@@ -139,27 +148,27 @@ void TMainForm::FindNextActionExecute() {
         DoFind();
 }
 
-void TMainForm::FindDialogFind() {
-    TakeSearch(*FindDialog, FindDialog->Down());
+void TMainEditing::FindDialogFind() {
+    TakeSearch(*FFindDialog, FFindDialog->Down());
     DoFind();
 }
 
 // Searches from the replace dialog always go toward the end.
-void TMainForm::ReplaceDialogFind() {
-    TakeSearch(*ReplaceDialog, true);
+void TMainEditing::ReplaceDialogFind() {
+    TakeSearch(*FReplaceDialog, true);
     DoFind();
 }
 
-void TMainForm::ReplaceDialogReplace(bool All) {
-    TakeSearch(*ReplaceDialog, true);
-    FReplaceText = ReplaceDialog->ReplaceText();
+void TMainEditing::ReplaceDialogReplace(bool All) {
+    TakeSearch(*FReplaceDialog, true);
+    FReplaceText = FReplaceDialog->ReplaceText();
     if (All)
         DoReplaceAll();
     else
         DoReplace();
 }
 
-void TMainForm::TakeSearch(const TSearchDialog& Dialog, bool Down) {
+void TMainEditing::TakeSearch(const TSearchDialog& Dialog, bool Down) {
     FFindText = Dialog.FindText();
     FSearchOptions = {};
     if (Down)
@@ -170,8 +179,8 @@ void TMainForm::TakeSearch(const TSearchDialog& Dialog, bool Down) {
         FSearchOptions.Include(soWholeWord);
 }
 
-void TMainForm::DoFind() {
-    TPadMemo* Memo = ActiveMemo();
+void TMainEditing::DoFind() {
+    TPadMemo* Memo = FPages->ActiveMemo();
     if (!Memo)
         return;
     const int Pos =
@@ -182,8 +191,8 @@ void TMainForm::DoFind() {
         Memo->Select(Pos - 1, int(FFindText.size()));
 }
 
-void TMainForm::DoReplace() {
-    TPadMemo* Memo = ActiveMemo();
+void TMainEditing::DoReplace() {
+    TPadMemo* Memo = FPages->ActiveMemo();
     if (!Memo)
         return;
     if (Memo->SelLength() > 0 &&
@@ -192,8 +201,8 @@ void TMainForm::DoReplace() {
     DoFind();
 }
 
-void TMainForm::DoReplaceAll() {
-    TPadMemo* Memo = ActiveMemo();
+void TMainEditing::DoReplaceAll() {
+    TPadMemo* Memo = FPages->ActiveMemo();
     if (!Memo)
         return;
     const QString Text = Memo->Text();
@@ -217,8 +226,8 @@ void TMainForm::DoReplaceAll() {
 // Setting a new text lays out the whole page again, a quarter of a second for five million
 // characters; a few thousand replacements made in the document itself cost a fraction of that.
 // Line breaks in the texts would join or split lines, which only a new text gets right.
-bool TMainForm::CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength,
-                                     qsizetype Count) const {
+bool TMainEditing::CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength,
+                                        qsizetype Count) const {
     // About what one replacement costs against laying out one character.
     constexpr qsizetype ReplacementCost = 80;
     const auto HasBreak = [](const QString& S) {
@@ -233,8 +242,8 @@ bool TMainForm::CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength,
 
 // The occurrences Found (CR LF positions of Text, none across a line break) replaced in the
 // document, as one edit.
-void TMainForm::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
-                                  const QList<qsizetype>& Found) {
+void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
+                                     const QList<qsizetype>& Found) {
     // A document position is the CR LF position less one for every line break before it.
     QList<int> DocPositions;
     DocPositions.reserve(Found.size());
@@ -256,7 +265,7 @@ void TMainForm::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
 }
 
 // The editor's whole text replaced by Text as one edit, so that the old text is one undo away.
-void TMainForm::ReplaceWholeDocument(TPadMemo* Memo, const QString& Text) {
+void TMainEditing::ReplaceWholeDocument(TPadMemo* Memo, const QString& Text) {
     Memo->EnsureDocument();
     QTextCursor Cursor(Memo->document());
     Cursor.beginEditBlock();
@@ -267,63 +276,65 @@ void TMainForm::ReplaceWholeDocument(TPadMemo* Memo, const QString& Text) {
 
 // A search started in the find or replace dialog reports there, so that the keyboard goes back
 // to the dialog and not to the note window, where the next Esc would hide everything.
-void TMainForm::ShowNotFound() {
+void TMainEditing::ShowNotFound() {
     QWidget* Searching = QApplication::activeWindow();
-    if (Searching != FindDialog && Searching != ReplaceDialog)
+    if (Searching != FFindDialog && Searching != FReplaceDialog)
         Searching = nullptr;
     const QPointer<QWidget> Back = Searching;
-    MsgBox(Searching ? Searching : this, QStringLiteral("找不到“%1”").arg(FFindText), mtInformation,
-           {mbOK}, 0);
+    MsgBox(Searching ? Searching : FWindow, QStringLiteral("找不到“%1”").arg(FFindText),
+           mtInformation, {mbOK}, 0);
     if (Back && Back->isVisible())
         Back->activateWindow();
 }
 
 // Format and view.
 
-void TMainForm::SetMemoPanelFont(const QFont& Font, const QColor& TextColor) {
-    MemoPanel->setFont(Font);
+void TMainEditing::SetMemoPanelFont(const QFont& Font, const QColor& TextColor) {
+    FMemoPanel->setFont(Font);
     FMemoTextColor = TextColor;
     UpdateMemoPanelPalette();
-    InitAllMargins();
+    FPages->InitAllMargins();
 }
 
-void TMainForm::SetMemoPanelColor(const QColor& Color) {
+void TMainEditing::SetMemoPanelColor(const QColor& Color) {
     FMemoBgColor = Color;
     UpdateMemoPanelPalette();
 }
 
 // The panel, the layers and the editors all paint their background in the Base role; only the
 // roles set here are the panel's own, the rest follow the desktop.
-void TMainForm::UpdateMemoPanelPalette() {
+void TMainEditing::UpdateMemoPanelPalette() {
     QPalette Palette;
     if (FMemoBgColor.isValid())
         Palette.setColor(QPalette::Base, FMemoBgColor);
     if (FMemoTextColor.isValid())
         Palette.setColor(QPalette::Text, FMemoTextColor);
-    MemoPanel->setBackgroundRole(QPalette::Base);
-    MemoPanel->setPalette(Palette);
+    FMemoPanel->setBackgroundRole(QPalette::Base);
+    FMemoPanel->setPalette(Palette);
 }
 
-void TMainForm::ApplyEditorConfig() {
+void TMainEditing::ApplyEditorConfig() {
     ApplyTextFontAndColor();
-    WordWrapAction->setChecked(AppConfig->WordWrap());
-    SetAllWordWrap(AppConfig->WordWrap());
+    FActions.WordWrap->setChecked(AppConfig->WordWrap());
+    FPages->SetAllWordWrap(AppConfig->WordWrap());
 }
 
-// The note font and background colour from AppConfig onto MemoPanel, whose font and colour every
+// The note font and background colour from AppConfig onto FMemoPanel, whose font and colour every
 // editor takes (step of the settings applied at start).
-void TMainForm::ApplyTextFontAndColor() {
+void TMainEditing::ApplyTextFontAndColor() {
     const TTextFont& Stored = AppConfig->TextFont();
-    SetMemoPanelFont(TextFontToQFont(Stored), StoredColorToQColor(Stored.Color, palette()));
+    SetMemoPanelFont(TextFontToQFont(Stored),
+                     StoredColorToQColor(Stored.Color, FWindow->palette()));
     // The window colour follows the desktop, also when its theme changes later.
     const TStoredColor Bg = AppConfig->BgColor();
-    SetMemoPanelColor(Bg == StoredWindowColor ? QColor() : StoredColorToQColor(Bg, palette()));
+    SetMemoPanelColor(Bg == StoredWindowColor ? QColor()
+                                              : StoredColorToQColor(Bg, FWindow->palette()));
 }
 
-void TMainForm::FontActionExecute() {
-    const QPalette& Colors = MemoPanel->palette();
+void TMainEditing::FontActionExecute() {
+    const QPalette& Colors = FMemoPanel->palette();
     TModalForm<TFontForm> Dialog(new TFontForm(
-        this, MemoPanel->font(), Colors.color(QPalette::Text), Colors.color(QPalette::Base)));
+        FWindow, FMemoPanel->font(), Colors.color(QPalette::Text), Colors.color(QPalette::Base)));
     if (Dialog.Exec() != QDialog::Accepted)
         return;
     const QFont Font = Dialog->SelectedFont();
@@ -333,9 +344,9 @@ void TMainForm::FontActionExecute() {
     AppConfig->TextFont().Color = QColorToStoredColor(Color);
 }
 
-void TMainForm::BgColorActionExecute() {
+void TMainEditing::BgColorActionExecute() {
     TModalForm<QColorDialog> Dialog(
-        new QColorDialog(MemoPanel->palette().color(QPalette::Base), this));
+        new QColorDialog(FMemoPanel->palette().color(QPalette::Base), FWindow));
     Dialog->setWindowTitle(QStringLiteral("颜色"));
     if (Dialog.Exec() != QDialog::Accepted)
         return;
@@ -345,9 +356,9 @@ void TMainForm::BgColorActionExecute() {
 }
 
 // The action has toggled its check mark already.
-void TMainForm::WordWrapActionExecute() {
-    const bool Wrap = WordWrapAction->isChecked();
-    SetAllWordWrap(Wrap);
+void TMainEditing::WordWrapActionExecute() {
+    const bool Wrap = FActions.WordWrap->isChecked();
+    FPages->SetAllWordWrap(Wrap);
     AppConfig->SetWordWrap(Wrap);
 }
 
@@ -355,14 +366,14 @@ void TMainForm::WordWrapActionExecute() {
 
 // The dialogs start in the folder used last, at first in the user's home folder (not in the
 // folder the program happened to be started from).
-QString TMainForm::ChooseTextFile(bool Save) {
+QString TMainEditing::ChooseTextFile(bool Save) {
     const QString Title = Save ? QStringLiteral("另存为") : QStringLiteral("打开");
     QString Chosen;
     for (;;) {
         const QString Start = !Chosen.isEmpty()            ? Chosen
                               : !FLastFileFolder.isEmpty() ? FLastFileFolder
                                                            : QDir::homePath();
-        TModalForm<QFileDialog> Dialog(new QFileDialog(this, Title, Start, TextFileFilter));
+        TModalForm<QFileDialog> Dialog(new QFileDialog(FWindow, Title, Start, TextFileFilter));
         Dialog->setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         Dialog->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The question before overwriting is asked below, in the program's language.
@@ -377,13 +388,13 @@ QString TMainForm::ChooseTextFile(bool Save) {
             return Chosen;
         const QString Question =
             QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(Chosen).fileName());
-        if (MsgBox(this, Question, mtConfirmation, {mbYes, mbNo}, 1) == mrYes)
+        if (MsgBox(FWindow, Question, mtConfirmation, {mbYes, mbNo}, 1) == mrYes)
             return Chosen;
     }
 }
 
-void TMainForm::LoadFromFileActionExecute() {
-    if (!ActiveMemo())
+void TMainEditing::LoadFromFileActionExecute() {
+    if (!FPages->ActiveMemo())
         return;
     const QString FileName = ChooseTextFile(false);
     if (!FileName.isEmpty())
@@ -392,21 +403,21 @@ void TMainForm::LoadFromFileActionExecute() {
 
 // The file is read before the page is made, so that one that cannot be read (no regular file,
 // too large, not readable) leaves no empty page behind. The page is named after the file.
-void TMainForm::LoadFileAsNewPage(const QString& FileName) {
+void TMainEditing::LoadFileAsNewPage(const QString& FileName) {
     const QString Text = ReadLoadedTextFile(FileName);
     const QFileInfo Info(FileName);
     const QString Title =
         Info.completeBaseName().isEmpty() ? Info.fileName() : Info.completeBaseName();
     FPages->CreatePage(Title, QString());
-    TPadMemo* Memo = ActiveMemo();
+    TPadMemo* Memo = FPages->ActiveMemo();
     if (!Memo)
         return;
     Memo->SetText(Text);
     Memo->SetModified(true);
 }
 
-void TMainForm::SaveToFileActionExecute() {
-    TPadMemo* Memo = ActiveMemo();
+void TMainEditing::SaveToFileActionExecute() {
+    TPadMemo* Memo = FPages->ActiveMemo();
     if (!Memo)
         return;
     const QString FileName = ChooseTextFile(true);
@@ -414,11 +425,11 @@ void TMainForm::SaveToFileActionExecute() {
         WriteFileAtomic(FileName, EncodeUtf16LEFile(Memo->Text()));
 }
 
-bool TMainForm::FileDropEvent(QObject* Watched, QEvent* Event) {
+bool TMainEditing::FileDropEvent(QObject* Watched, QEvent* Event) {
     const QEvent::Type Type = Event->type();
     if (Type != QEvent::DragEnter && Type != QEvent::DragMove && Type != QEvent::Drop)
         return false;
-    if (!Watched->isWidgetType() || static_cast<QWidget*>(Watched)->window() != this)
+    if (!Watched->isWidgetType() || static_cast<QWidget*>(Watched)->window() != FWindow)
         return false;
     auto* Drop = static_cast<QDropEvent*>(Event);
     const QStringList Files = DroppedFiles(Drop->mimeData());
@@ -436,7 +447,7 @@ bool TMainForm::FileDropEvent(QObject* Watched, QEvent* Event) {
 
 // Each file becomes a new, selected page, in the order given; the first that cannot be read
 // stops the rest.
-void TMainForm::HandleDropFiles(const QStringList& FileNames) {
+void TMainEditing::HandleDropFiles(const QStringList& FileNames) {
     try {
         for (const QString& FileName : FileNames)
             LoadFileAsNewPage(FileName);
@@ -448,8 +459,8 @@ void TMainForm::HandleDropFiles(const QStringList& FileNames) {
 // Insert commands.
 
 // A text that is no valid expression is inserted as it is.
-void TMainForm::InsertExprText(const QString& Text) {
-    TPadMemo* Memo = ActiveMemo();
+void TMainEditing::InsertExprText(const QString& Text) {
+    TPadMemo* Memo = FPages->ActiveMemo();
     if (!Memo)
         return;
     QString Result;
@@ -465,7 +476,7 @@ void TMainForm::InsertExprText(const QString& Text) {
 
 // The items follow the list as it is when the menu opens; a list of many thousand texts takes a
 // while to turn into items, so they are built again only when the list has changed.
-void TMainForm::InsertMenuClick() {
+void TMainEditing::InsertMenuClick() {
     const QStringList& List = AppConfig->InsertCustomList();
     if (FInsertMenuBuilt && List == FInsertMenuList)
         return;
@@ -475,28 +486,29 @@ void TMainForm::InsertMenuClick() {
 }
 
 // The user's insert texts between the two separators.
-void TMainForm::BuildInsertMenu() {
-    const QList<QAction*> Items = InsertMenu->actions();
-    const qsizetype First = Items.indexOf(InsertN1Item);
-    const qsizetype Last = Items.indexOf(InsertN2Item);
+void TMainEditing::BuildInsertMenu() {
+    const QList<QAction*> Items = FActions.InsertMenu->actions();
+    const qsizetype First = Items.indexOf(FActions.InsertN1Item);
+    const qsizetype Last = Items.indexOf(FActions.InsertN2Item);
     for (qsizetype I = First + 1; I < Last; ++I)
         delete Items[I];
     const QStringList& List = AppConfig->InsertCustomList();
-    const QFontMetrics Metrics(font());
+    const QFontMetrics Metrics(FWindow->font());
     for (int I = 0; I < List.size(); ++I) {
         QString Text = TrimBlanks(CommaTextToLines(List[I]));
         Text.replace(u'\r', u' ').replace(u'\n', u' ');
         Text = TruncateText(Text.left(InsertCaptionChars), Metrics, InsertCaptionWidth,
                             QStringLiteral("..."));
-        auto* Item = new QAction(QStringLiteral("&%1 %2").arg(QString::number(I + 1), Text), this);
+        auto* Item =
+            new QAction(QStringLiteral("&%1 %2").arg(QString::number(I + 1), Text), FWindow);
         Item->setData(I);
         connect(Item, &QAction::triggered, this, [this, I] { InsertCustomItemClick(I); });
-        InsertMenu->insertAction(InsertN2Item, Item);
+        FActions.InsertMenu->insertAction(FActions.InsertN2Item, Item);
     }
 }
 
 // The full text is evaluated, line breaks included; only the caption was shortened.
-void TMainForm::InsertCustomItemClick(int Index) {
+void TMainEditing::InsertCustomItemClick(int Index) {
     const QStringList& List = AppConfig->InsertCustomList();
     if (Index >= 0 && Index < List.size())
         InsertExprText(CommaTextToLines(List[Index]));
@@ -504,12 +516,12 @@ void TMainForm::InsertCustomItemClick(int Index) {
 
 // Standard edit actions.
 
-TPadMemo* TMainForm::FocusedMemo() const {
+TPadMemo* TMainEditing::FocusedMemo() const {
     auto* Memo = qobject_cast<TPadMemo*>(QApplication::focusWidget());
-    return Memo && Memo->window() == this ? Memo : nullptr;
+    return Memo && Memo->window() == FWindow ? Memo : nullptr;
 }
 
-void TMainForm::EditTargetChanged() {
+void TMainEditing::EditTargetChanged() {
     for (const QMetaObject::Connection& Connection : FEditTargetConnections)
         disconnect(Connection);
     FEditTargetConnections.clear();
@@ -526,18 +538,18 @@ void TMainForm::EditTargetChanged() {
     UpdateEditActions();
 }
 
-void TMainForm::UpdateEditActions() {
+void TMainEditing::UpdateEditActions() {
     TPadMemo* Memo = FocusedMemo();
     const bool HasSelection = Memo && Memo->textCursor().hasSelection();
-    UndoAction->setEnabled(Memo && Memo->CanUndo());
-    CutAction->setEnabled(HasSelection);
-    CopyAction->setEnabled(HasSelection);
+    FActions.Undo->setEnabled(Memo && Memo->CanUndo());
+    FActions.Cut->setEnabled(HasSelection);
+    FActions.Copy->setEnabled(HasSelection);
     if (Memo && !FClipboardKnown) {
         // Asked only when an editor needs it: the clipboard's owner may be another program.
         const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
         FClipboardHasText = Data && Data->hasText();
         FClipboardKnown = true;
     }
-    PasteAction->setEnabled(Memo && FClipboardHasText);
-    SelectAllAction->setEnabled(Memo && Memo->TextLength() > 0);
+    FActions.Paste->setEnabled(Memo && FClipboardHasText);
+    FActions.SelectAll->setEnabled(Memo && Memo->TextLength() > 0);
 }

@@ -109,7 +109,7 @@ void TMainPresence::CreateHotKey() {
     FSysHotKey = new TSysHotKey(this);
     THotKeyItem* HotKey = FSysHotKey->HotKeys()->Add();
     HotKey->OnHotKey = [this](QObject*) {
-        SysHotKeyHotKeys0HotKey();
+        ToggleWindowByHotKey();
     };
     SetHotKeyStateSource([this] { return HotKeyWorks(); });
     SetHotKeyTriggerSource([this] { return FSysHotKey->Backend()->DesktopTrigger(0); });
@@ -462,7 +462,7 @@ void TMainPresence::TrayPopShowMainFormItemClick() {
     ToggleMainForm();
 }
 
-void TMainPresence::SysHotKeyHotKeys0HotKey() {
+void TMainPresence::ToggleWindowByHotKey() {
     if (QApplication::activeModalWidget())
         return;
     // A window that is shown but covered comes to the front instead of going away.

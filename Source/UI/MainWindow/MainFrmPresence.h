@@ -42,7 +42,7 @@ public:
     void ShowRequested();
     // The hot key was pressed: hides the window when it is shown and active, otherwise shows
     // and activates it.
-    void SysHotKeyHotKeys0HotKey();
+    void ToggleWindowByHotKey();
 
     // Writes or removes the autostart entry, then registers the hot key, both from AppConfig.
     void ApplySystemConfig();
