@@ -15,6 +15,7 @@
 #include "UI/Dialogs/ShortcutsFrm.h"
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MainWindow/MainFrmPresence.h"
+#include "UI/MainWindow/PageRecorder.h"
 #include "UI/MainWindow/PageRestore.h"
 #include "UI/MsgBox.h"
 #include "UI/StartupNotices.h"
@@ -202,7 +203,9 @@ void TMainForm::SaveAll() {
 void TMainForm::SaveAllAtEnd() {
     FPresence->SaveWindowBounds();
     FPresence->SavePageIndex();
-    if (FPages->WriteModifiedPages().isEmpty()) {
+    const bool Written = FPages->WriteModifiedPages().isEmpty();
+    FPages->Recorder()->Finish();
+    if (Written) {
         ForgetUnrescuedPages();
         return;
     }
@@ -232,6 +235,7 @@ void TMainForm::ConfigActionExecute() {
     AppConfig->Save();
     ReportConfigFailure(this);
     ApplySystemConfig();
+    FPages->Recorder()->ApplyConfig();
 }
 
 void TMainForm::InsertConfigActionExecute() {

@@ -15,6 +15,7 @@
 #include "UI/Dialogs/FontFrm.h"
 #include "UI/MainWindow/EditorLook.h"
 #include "UI/MainWindow/MainFrmPages.h"
+#include "UI/MainWindow/PageRecorder.h"
 #include "UI/MsgBox.h"
 
 #include <QAction>
@@ -204,6 +205,7 @@ void TMainForm::DoReplaceAll() {
         ShowNotFound();
         return;
     }
+    FPages->Recorder()->RecordNow(FPages->PageIndex());
     // One edit that one Ctrl+Z takes back whole; the caret at the start, saved with the next
     // tick.
     if (CanReplaceInDocument(Memo, Text.size(), Found.size()))

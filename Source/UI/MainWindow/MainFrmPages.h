@@ -17,6 +17,7 @@ class TLayer;
 class TLayerList;
 class TPadMemo;
 class TPadTabSet;
+class TPageRecorder;
 
 // The pages of the note window. Caption i of the tab strip, page i's layer in the layer list,
 // the editor on that layer and page i of the store are one page, and this class keeps the four
@@ -40,6 +41,8 @@ public:
     TMainPages(QWidget* Window, QWidget* TabSetPanel, TLayerList* Layers, QMenu* TabSetPopupMenu);
 
     TPadTabSet* TabSet() const { return FTabSet; }
+    // What puts the pages' states into the page history.
+    TPageRecorder* Recorder() const { return FRecorder; }
     int PageCount() const;
     // The editor of the selected page; null when no page is selected.
     TPadMemo* ActiveMemo() const;
@@ -127,6 +130,7 @@ private:
     TLayerList* FLayers;
     QList<TPage> FPages;
     TPadTabSet* FTabSet = nullptr;
+    TPageRecorder* FRecorder;
     bool FWordWrap = true;
     // A page that could not be saved is reported once, not on every tick of the save timer.
     bool FSaveErrorShown = false;
