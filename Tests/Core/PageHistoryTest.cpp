@@ -181,6 +181,19 @@ TEST_F(PageHistoryTest, VersionsSurviveARestartNewestFirstWithTheirChanges) {
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM texts")), 2);
 }
 
+// The state before a restore is recorded at once; when it was the newest version already (saved
+// a moment before), the restored state recorded within the same minute must not thin it away.
+TEST_F(PageHistoryTest, AStateRecordedAgainBeforeABigChangeOutlivesTheMinuteRule) {
+    const qint64 T0 = QDateTime::currentMSecsSinceEpoch() / Minute * Minute - Hour;
+    TPageHistory History(FileName, TPageHistory::DefaultLimitBytes);
+    History.Record(PageA, QStringLiteral("T"), QString(), false, T0 + 1000);
+    History.Record(PageA, QStringLiteral("T"), QString(), true, T0 + 2000);
+    History.Record(PageA, QStringLiteral("T"), QStringLiteral("restored"), false, T0 + 3000);
+    const THistoryVersions List = Versions(History, PageA);
+    ASSERT_EQ(List.size(), 2);
+    EXPECT_EQ(Text(History, List[1].Id), QString());
+}
+
 TEST_F(PageHistoryTest, ALargeTextComesBackWhole) {
     QString Big;
     Big.reserve(5'000'001);

@@ -341,14 +341,19 @@ void TPageHistory::TDb::Record(const QString& Key, const QString& Title, const Q
     QSqlDatabase D = Db();
     D.transaction();
     const qint64 TextId = StoreText(Text);
-    QSqlQuery Newest =
-        Exec(QStringLiteral("SELECT title, text FROM versions WHERE page = ? ORDER BY time DESC, "
-                            "id DESC LIMIT 1"),
-             {Key});
+    QSqlQuery Newest = Exec(QStringLiteral("SELECT title, text, id FROM versions WHERE page = ? "
+                                           "ORDER BY time DESC, id DESC LIMIT 1"),
+                            {Key});
     const bool Same = Newest.next() && Newest.value(0).toString() == Title &&
                       Newest.value(1).toLongLong() == TextId;
+    const qint64 NewestId = Same ? Newest.value(2).toLongLong() : -1;
     Newest.finish();
     bool Ok = TextId >= 0;
+    // The state before a big change must outlive the thinning, also when it was recorded
+    // already as an ordinary version.
+    if (Ok && Same && Immediate)
+        Ok = Exec(QStringLiteral("UPDATE versions SET immediate = 1 WHERE id = ?"), {NewestId})
+                 .isActive();
     if (Ok && !Same) {
         QSqlQuery Insert(Db());
         Ok = Run(Insert,

@@ -12,6 +12,7 @@
 #include "UI/Dialogs/AboutFrm.h"
 #include "UI/Dialogs/ConfigFrm.h"
 #include "UI/Dialogs/FindAllFrm.h"
+#include "UI/Dialogs/HistoryFrm.h"
 #include "UI/Dialogs/ShortcutsFrm.h"
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MainWindow/MainFrmPresence.h"
@@ -123,6 +124,8 @@ void TMainForm::ConnectActions() {
     connect(FindAllAction, &QAction::triggered, this, [this] { ExecuteFindAll(this, FPages); });
     connect(RestorePageAction, &QAction::triggered, this,
             [this] { RestoreDeletedPage(this, FPages); });
+    connect(HistoryAction, &QAction::triggered, this,
+            [this] { ShowPageHistory(this, FPages, FPages->PageIndex()); });
     // The window sees every key before the focused control does (the page keys).
     qApp->installEventFilter(this);
 }

@@ -69,6 +69,11 @@ const QList<TActionDef>& ActionDefs() {
          "Page",
          "恢复删除的页面(&R)",
          {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}},
+        {&M::HistoryAction,
+         "HistoryAction",
+         "Page",
+         "页面历史(&H)...",
+         {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}},
         {&M::NextPageAction, "NextPageAction", "Page", "下一页", {Keys(Qt::CTRL | Qt::Key_Tab)}},
         {&M::PrevPageAction,
          "PrevPageAction",
@@ -167,6 +172,7 @@ void TMainForm::CreateMenus() {
     Page->addAction(ChgPageTitleAction);
     Page->addSeparator();
     Page->addAction(RestorePageAction);
+    Page->addAction(HistoryAction);
 
     QMenu* Format = Bar->addMenu(QStringLiteral("格式(&O)"));
     Format->addActions({FontAction, BgColorAction});
@@ -197,4 +203,6 @@ void TMainForm::CreateMenus() {
     TabSetPopupMenu->addActions({NewPageAction, DeletePageAction});
     TabSetPopupMenu->addSeparator();
     TabSetPopupMenu->addAction(ChgPageTitleAction);
+    TabSetPopupMenu->addSeparator();
+    TabSetPopupMenu->addAction(HistoryAction);
 }

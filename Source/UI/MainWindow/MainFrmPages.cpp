@@ -516,8 +516,12 @@ void TMainPages::ChgPageTitleActionExecute() {
     if (!ShowInputDialog(FWindow, QStringLiteral("修改页面标题"), QStringLiteral("标题:"), Value,
                          false, false))
         return;
-    DataMgr->RenamePage(Index, Value);
-    FTabSet->Tabs().Put(Index, Value);
+    RenamePage(Index, Value);
+}
+
+void TMainPages::RenamePage(int Index, const QString& Title) {
+    DataMgr->RenamePage(Index, Title);
+    FTabSet->Tabs().Put(Index, Title);
 }
 
 void TMainPages::PopupPickMenuActionExecute() {

@@ -76,6 +76,8 @@ public:
     // Title and text of page Index, whether its editor has been built or not.
     QString PageTitle(int Index) const;
     QString PageText(int Index);
+    // Gives page Index a new title, in the store and on its caption.
+    void RenamePage(int Index, const QString& Title);
     // A page brought back (from the trash, or another program's version of a page): stored
     // with its title and text first, then shown at position At (the end of the strip when At is
     // no place before the end), selected and focused unless Select is false. Throws when the
