@@ -582,6 +582,10 @@ bool TPageHistory::Enabled() const {
     return !FDb->Off;
 }
 
+void TPageHistory::Open() {
+    Post([](TDb& Db) { Db.Ready(); });
+}
+
 void TPageHistory::Record(const QString& Key, const QString& Title, const QString& Text,
                           bool Immediate, qint64 TimeMs) {
     const qint64 Time = TimeMs < 0 ? NowMs() : TimeMs;

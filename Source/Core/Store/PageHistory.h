@@ -74,6 +74,9 @@ public:
     // Finishes the queued work first.
     ~TPageHistory() override;
 
+    // Opens the database now (on its thread), so that a fault is told before the first version.
+    void Open();
+
     // Records the page's state as a version unless it is the page's newest one already. An
     // immediate version (before a big change) is kept for 24 hours whatever the rule says.
     // TimeMs: now when negative.

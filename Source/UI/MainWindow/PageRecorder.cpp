@@ -56,6 +56,10 @@ void TPageRecorder::ApplyConfig() {
     }
     FHistory = new TPageHistory(GetAppPath() + QStringLiteral("History.db"), Limit, this);
     connect(FHistory, &TPageHistory::Notice, this, &TPageRecorder::ShowNotice);
+    // Opened once the window has been painted and the other pages read; a fault is told then
+    // rather than at the first version.
+    constexpr int OpenDelayMs = 1500;
+    QTimer::singleShot(OpenDelayMs, FHistory, &TPageHistory::Open);
 }
 
 void TPageRecorder::ShowNotice(const QString& Message) {
