@@ -495,14 +495,21 @@ THistoryVersions TPageHistory::TDb::Versions(const QString& Key) {
         TextIds.append(Q.value(4).toLongLong());
     }
     Q.finish();
-    // Each text is read once, as the list goes from the newest to the oldest.
+    // Each text is read once, as the list goes from the newest to the oldest. Texts of more
+    // than a million characters are not read for the list: their lengths tell the change.
+    constexpr qint64 MaxCompared = 1024 * 1024;
     QString Newer;
     for (qsizetype I = 0; I < List.size(); ++I) {
-        const QString Text = ReadText(TextIds.at(I));
+        THistoryVersion& V = List[I];
+        const QString Text = V.Length <= MaxCompared ? ReadText(TextIds.at(I)) : QString();
         if (I > 0 && TextIds.at(I) != TextIds.at(I - 1)) {
-            const TTextChange Change = CompareTexts(Newer, Text);
-            List[I].Added = Change.Added;
-            List[I].Removed = Change.Removed;
+            const qint64 NewerLength = List.at(I - 1).Length;
+            const TTextChange Change = V.Length <= MaxCompared && NewerLength <= MaxCompared
+                                           ? CompareTexts(Newer, Text)
+                                           : TTextChange{qMax<qint64>(V.Length - NewerLength, 0),
+                                                         qMax<qint64>(NewerLength - V.Length, 0)};
+            V.Added = Change.Added;
+            V.Removed = Change.Removed;
         }
         Newer = Text;
     }
