@@ -54,6 +54,8 @@ void ExpectSameSettings(const TAppConfigMgr& A, const TAppConfigMgr& B) {
     EXPECT_EQ(A.InsertDateText(), B.InsertDateText());
     EXPECT_EQ(A.InsertLineDateText(), B.InsertLineDateText());
     EXPECT_EQ(A.InsertCustomList(), B.InsertCustomList());
+    EXPECT_EQ(A.PageHistory(), B.PageHistory());
+    EXPECT_EQ(A.PageHistoryLimitMB(), B.PageHistoryLimitMB());
 }
 
 const char DefaultSection[] = "[Config]\r\n"
@@ -86,6 +88,8 @@ const char DefaultSection[] = "[Config]\r\n"
                               "InsertLineDateText=crlf() + chars('-', 29) + ' ' + date() + ' ' + "
                               "time() + ' ' + chars('-', 30) + crlf()\r\n"
                               "InsertCustomList=\r\n"
+                              "PageHistory=True\r\n"
+                              "PageHistoryLimitMB=256\r\n"
                               "\r\n";
 
 } // namespace
@@ -193,10 +197,11 @@ TEST_F(AppSettings, ForeignKeysAndSectionsAreKept) {
     EXPECT_EQ(Ini.ReadString("Other", "a", ""), "1");
     // Keys of the file first, in their order; the missing ones follow in table order.
     const QStringList Keys = Ini.KeyNames("Config");
-    ASSERT_EQ(Keys.size(), 29);
+    ASSERT_EQ(Keys.size(), 31);
     EXPECT_EQ(Keys.mid(0, 4), QStringList({"Zed", "WordWrap", "RunOnStartup", "MinOnClose"}));
     EXPECT_EQ(Keys.mid(4, 2), QStringList({"DblClickTitleActionType", "StayOnTop"}));
-    EXPECT_EQ(Keys.last(), "InsertCustomList");
+    // The keys added in later versions come last, the newest at the end.
+    EXPECT_EQ(Keys.mid(28), QStringList({"InsertCustomList", "PageHistory", "PageHistoryLimitMB"}));
 }
 
 TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
@@ -264,6 +269,11 @@ TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
              EXPECT_EQ(C.TextFont().Size, 9);
              EXPECT_EQ(C.TextFont().Color, StoredBlack);
              EXPECT_EQ(C.BgColor(), StoredWindowColor);
+         }},
+        {"history size limit out of range", "[Config]\nPageHistory=False\nPageHistoryLimitMB=15\n",
+         [](const TAppConfigMgr& C) {
+             EXPECT_FALSE(C.PageHistory());
+             EXPECT_EQ(C.PageHistoryLimitMB(), 256);
          }},
         {"font style and character set beyond a byte", "[Config]\nFontStyle=258\nFontCharset=390\n",
          [](const TAppConfigMgr& C) {

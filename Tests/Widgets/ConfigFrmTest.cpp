@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -143,6 +144,9 @@ private Q_SLOTS:
             QTest::keyClick(Mods, Qt::Key_Space);
             QCOMPARE(CheckedModifiers(Form), QStringList({"Ctrl", "Shift"}));
             Form->InsDateEdit->setText("");
+            Form->HistoryLimitEdit->setValue(512);
+            Form->PageHistoryCheckBox->setChecked(false);
+            QVERIFY(!Form->HistoryLimitEdit->isEnabled());
             QTest::keyClick(Form->BaseHotKey, Qt::Key_F5);
             QTest::keyClick(Form->BaseHotKey, Qt::Key_Return);
         });
@@ -153,6 +157,8 @@ private Q_SLOTS:
         QCOMPARE(AppConfig->HotKeyModifiers().Bits(), 3);
         QCOMPARE(AppConfig->HotKeyBase(), vkF5);
         QCOMPARE(AppConfig->InsertDateText(), "");
+        QVERIFY(!AppConfig->PageHistory());
+        QCOMPARE(AppConfig->PageHistoryLimitMB(), 512);
     }
 
     // A cleared editor stores vkNone; Escape in it cancels the dialog.

@@ -186,6 +186,9 @@ template <typename TVisitor> void TAppConfigMgr::VisitSettings(TVisitor& V) {
     V.Text(QStringLiteral("InsertDateText"), FInsertDateText);
     V.Text(QStringLiteral("InsertLineDateText"), FInsertLineDateText);
     V.HexList(QStringLiteral("InsertCustomList"), FInsertCustomList);
+    // Keys of later versions go last: readers that do not know them keep ignoring them.
+    V.Bool(QStringLiteral("PageHistory"), FPageHistory);
+    V.Int(QStringLiteral("PageHistoryLimitMB"), FPageHistoryLimitMB, IsValidHistoryLimit);
 }
 
 // ---- TAppConfigMgr ----
@@ -227,6 +230,8 @@ void TAppConfigMgr::SetDefaults() {
     FInsertLineDateText = QStringLiteral(
         "crlf() + chars('-', 29) + ' ' + date() + ' ' + time() + ' ' + chars('-', 30) + crlf()");
     FInsertCustomList.clear();
+    FPageHistory = true;
+    FPageHistoryLimitMB = 256;
 }
 
 void TAppConfigMgr::ReadSettings() {

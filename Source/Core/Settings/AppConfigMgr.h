@@ -122,6 +122,12 @@ public:
     // One item per user insert text, each the comma text of its lines (LinesToCommaText).
     const QStringList& InsertCustomList() const { return FInsertCustomList; }
     void SetInsertCustomList(const QStringList& Value) { FInsertCustomList = Value; }
+    // The page history: on or off, and the size its database is kept within.
+    bool PageHistory() const { return FPageHistory; }
+    void SetPageHistory(bool Value) { FPageHistory = Value; }
+    qint32 PageHistoryLimitMB() const { return FPageHistoryLimitMB; }
+    void SetPageHistoryLimitMB(qint32 Value) { FPageHistoryLimitMB = Value; }
+    static bool IsValidHistoryLimit(qint64 MB) { return MB >= 16 && MB <= 65536; }
 
 private:
     class TReader;
@@ -151,6 +157,8 @@ private:
     QString FInsertDateText;
     QString FInsertLineDateText;
     QStringList FInsertCustomList;
+    bool FPageHistory;
+    qint32 FPageHistoryLimitMB;
     QString FLastFileError;
     QString FFailureToReport;
     bool FFailureReported = false;

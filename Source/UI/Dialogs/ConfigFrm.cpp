@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -144,6 +145,18 @@ void TConfigForm::CreateGeneralPage() {
         DblClickTitleButtons->addButton(new QRadioButton(Items[I], DblClickTitleRadioGroup), I);
     // The columns follow the group's width, which the page's layout sets.
     DblClickTitleRadioGroup->installEventFilter(this);
+
+    HistoryGroupBox =
+        AddGroupBox(Stack, QStringLiteral("HistoryGroupBox"), QStringLiteral("页面历史"), 50);
+    PageHistoryCheckBox = Place(new QCheckBox(QStringLiteral("记录页面历史"), HistoryGroupBox),
+                                QStringLiteral("PageHistoryCheckBox"), 13, 21);
+    HistoryLimitLabel = Place(new QLabel(QStringLiteral("上限(MB):"), HistoryGroupBox),
+                              QStringLiteral("HistoryLimitLabel"), 122, 23);
+    HistoryLimitEdit =
+        Place(new QSpinBox(HistoryGroupBox), QStringLiteral("HistoryLimitEdit"), 182, 19, 66, 21);
+    HistoryLimitEdit->setRange(16, 65536);
+    HistoryLimitLabel->setBuddy(HistoryLimitEdit);
+    connect(PageHistoryCheckBox, &QCheckBox::toggled, HistoryLimitEdit, &QWidget::setEnabled);
 }
 
 void TConfigForm::CreateHotKeyPage() {
@@ -248,6 +261,9 @@ void TConfigForm::SettingsToControls() {
     const TAppConfigMgr& Config = *AppConfig;
     RunOnStartupCheckBox->setChecked(Config.RunOnStartup());
     MinOnCloseCheckBox->setChecked(Config.MinOnClose());
+    PageHistoryCheckBox->setChecked(Config.PageHistory());
+    HistoryLimitEdit->setEnabled(Config.PageHistory());
+    HistoryLimitEdit->setValue(Config.PageHistoryLimitMB());
     if (QAbstractButton* Action = DblClickTitleButtons->button(Config.DblClickTitleActionType()))
         Action->setChecked(true);
     BaseHotKey->SetHotKey(VirtualKeyToShortCut(Config.HotKeyBase()));
@@ -267,6 +283,8 @@ void TConfigForm::ControlsToSettings() {
     TAppConfigMgr& Config = *AppConfig;
     Config.SetRunOnStartup(RunOnStartupCheckBox->isChecked());
     Config.SetMinOnClose(MinOnCloseCheckBox->isChecked());
+    Config.SetPageHistory(PageHistoryCheckBox->isChecked());
+    Config.SetPageHistoryLimitMB(HistoryLimitEdit->value());
     const int Action = DblClickTitleButtons->checkedId();
     if (Action >= dctNoAction && Action <= dctChgPageTitle)
         Config.SetDblClickTitleActionType(TDblClickTitleActionType(Action));

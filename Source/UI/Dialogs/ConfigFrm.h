@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class THotKeyEdit;
 
@@ -39,6 +40,11 @@ public:
     // The radio group; its buttons have the ids 0, 1, 2 of the double-click actions.
     QGroupBox* DblClickTitleRadioGroup = nullptr;
     QButtonGroup* DblClickTitleButtons = nullptr;
+    // The page history: on or off, and the size of its database.
+    QGroupBox* HistoryGroupBox = nullptr;
+    QCheckBox* PageHistoryCheckBox = nullptr;
+    QLabel* HistoryLimitLabel = nullptr;
+    QSpinBox* HistoryLimitEdit = nullptr;
 
     QWidget* HotKeyTabSheet = nullptr;
     QGroupBox* GroupBox2 = nullptr;

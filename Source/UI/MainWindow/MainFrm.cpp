@@ -12,10 +12,12 @@
 #include "UI/Dialogs/AboutFrm.h"
 #include "UI/Dialogs/ConfigFrm.h"
 #include "UI/Dialogs/FindAllFrm.h"
+#include "UI/Dialogs/HistoryFrm.h"
 #include "UI/Dialogs/ShortcutsFrm.h"
 #include "UI/MainWindow/MainFrmEditing.h"
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MainWindow/MainFrmPresence.h"
+#include "UI/MainWindow/PageRecorder.h"
 #include "UI/MainWindow/PageRestore.h"
 #include "UI/MsgBox.h"
 #include "UI/StartupNotices.h"
@@ -115,6 +117,7 @@ void TMainForm::ConnectActions() {
     On(u"HideAction", FPresence, &TMainPresence::HideMainForm);
     On(u"FindAllAction", this, [this] { ExecuteFindAll(this, FPages); });
     On(u"RestorePageAction", this, [this] { RestoreDeletedPage(this, FPages); });
+    On(u"HistoryAction", this, [this] { ShowPageHistory(this, FPages, FPages->PageIndex()); });
     On(u"NextPageAction", FPages, &TMainPages::NextPageActionExecute);
     On(u"PrevPageAction", FPages, &TMainPages::PrevPageActionExecute);
     On(u"NewPageAction", FPages, &TMainPages::NewPageActionExecute);
@@ -139,7 +142,9 @@ void TMainForm::SaveAll() {
 void TMainForm::SaveAllAtEnd() {
     FPresence->SaveWindowBounds();
     FPresence->SavePageIndex();
-    if (FPages->WriteModifiedPages().isEmpty()) {
+    const bool Written = FPages->WriteModifiedPages().isEmpty();
+    FPages->Recorder()->Finish();
+    if (Written) {
         ForgetUnrescuedPages();
         return;
     }
@@ -169,6 +174,7 @@ void TMainForm::ConfigActionExecute() {
     AppConfig->Save();
     ReportConfigFailure(this);
     FPresence->ApplySystemConfig();
+    FPages->Recorder()->ApplyConfig();
 }
 
 void TMainForm::InsertConfigActionExecute() {

@@ -60,6 +60,7 @@ const QList<TActionDef>& ActionDefs() {
          "Page",
          "恢复删除的页面(&R)",
          {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}},
+        {"HistoryAction", "Page", "页面历史(&H)...", {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}},
         {"NextPageAction", "Page", "下一页", {Keys(Qt::CTRL | Qt::Key_Tab)}},
         {"PrevPageAction",
          "Page",
@@ -173,7 +174,8 @@ void TMainForm::CreateMenus() {
                                                     {},
                                                     u"ChgPageTitleAction",
                                                     {},
-                                                    u"RestorePageAction"});
+                                                    u"RestorePageAction",
+                                                    u"HistoryAction"});
     Fill(Bar->addMenu(QStringLiteral("格式(&O)")),
          {u"FontAction", u"BgColorAction", {}, u"WordWrapAction"});
 
@@ -190,6 +192,7 @@ void TMainForm::CreateMenus() {
          {u"ReadmeAction", u"HotKeyListAction", {}, u"AboutAction"});
 
     FTabSetPopupMenu =
-        Fill(new QMenu(this), {u"NewPageAction", u"DeletePageAction", {}, u"ChgPageTitleAction"});
+        Fill(new QMenu(this), {u"NewPageAction", u"DeletePageAction", {}, u"ChgPageTitleAction",
+                               {}, u"HistoryAction"});
     FTabSetPopupMenu->setObjectName(QStringLiteral("TabSetPopupMenu"));
 }

@@ -13,6 +13,7 @@
 #include "UI/Dialogs/FontFrm.h"
 #include "UI/MainWindow/EditorLook.h"
 #include "UI/MainWindow/MainFrmPages.h"
+#include "UI/MainWindow/PageRecorder.h"
 #include "UI/MsgBox.h"
 
 #include <QAction>
@@ -213,6 +214,7 @@ void TMainEditing::DoReplaceAll() {
         ShowNotFound();
         return;
     }
+    FPages->Recorder()->RecordNow(FPages->PageIndex());
     // One edit that one Ctrl+Z takes back whole; the caret at the start, saved with the next
     // tick.
     if (CanReplaceInDocument(Memo, Text.size(), Found.size()))

@@ -1,4 +1,5 @@
 #include "UI/MainWindow/MainFrmPages.h"
+#include "UI/MainWindow/PageRecorder.h"
 
 #include "Core/AppUtils.h"
 #include "Core/ModuleObjects.h"
@@ -41,7 +42,8 @@ TPageLayer* PageLayer(TLayer* Layer) {
 
 TMainPages::TMainPages(QWidget* Window, QWidget* TabSetPanel, TLayerList* Layers,
                        QMenu* TabSetPopupMenu)
-    : QObject(Window), FWindow(Window), FLayers(Layers) {
+    : QObject(Window), FWindow(Window), FLayers(Layers),
+      FRecorder(new TPageRecorder(Window, this)) {
     CreateTabSet(TabSetPanel, TabSetPopupMenu);
 }
 
@@ -108,7 +110,9 @@ TPadMemo* TMainPages::EnsureMemo(int Index) {
         CompleteLoading();
     auto* Memo = new TPadMemo(Page);
     Memo->SetMemoWordWrap(FWordWrap);
-    Memo->SetText(std::exchange(FPages[Index].PendingText, QString()));
+    const QString Text = std::exchange(FPages[Index].PendingText, QString());
+    Memo->SetText(Text);
+    FRecorder->Loaded(Index, Text);
     Memo->setReadOnly(FPages.at(Index).Unreadable);
     Memo->SetModified(false);
     Memo->InitMargins();
@@ -222,6 +226,7 @@ void TMainPages::AddStoredPage(const QString& PageTitle, const QString& PageText
 }
 
 void TMainPages::TabSetClick() {
+    FRecorder->Leave();
     const int Index = FTabSet->TabIndex();
     if (Index < 0 || Index >= PageCount()) {
         ActivateLayer(Index);
@@ -243,6 +248,7 @@ void TMainPages::TabSetClick() {
 }
 
 void TMainPages::WindowShown() {
+    FRecorder->Start();
     if (!ActiveMemo())
         TabSetClick();
     // Reading the other texts now would take the processor from painting the window.
@@ -330,10 +336,14 @@ void TMainPages::FocusActiveMemo() {
 // Another program's version in the way of the write is kept beside the page first, by the rule
 // for outside changes; then the page's text goes in.
 bool TMainPages::StorePage(int Index, const QString& Text) {
-    if (DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text))
-        return true;
-    TakeOutsideVersion(Index);
-    return DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text);
+    FRecorder->BeforeSave(Index, Text);
+    if (!DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text)) {
+        TakeOutsideVersion(Index);
+        if (!DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text))
+            return false;
+    }
+    FRecorder->Saved(Index, Text);
+    return true;
 }
 
 QString TMainPages::WriteModifiedPages() {
@@ -459,6 +469,7 @@ void TMainPages::RemovePageView(int PageIndex) {
 
 void TMainPages::RemovePageAt(int PageIndex, bool RemoveToRecycle) {
     CompleteLoading();
+    FRecorder->Deleting(PageIndex);
     RemovePageView(PageIndex);
     DataMgr->RemovePage(PageIndex, RemoveToRecycle);
 }
@@ -505,8 +516,12 @@ void TMainPages::ChgPageTitleActionExecute() {
     if (!ShowInputDialog(FWindow, QStringLiteral("修改页面标题"), QStringLiteral("标题:"), Value,
                          false, false))
         return;
-    DataMgr->RenamePage(Index, Value);
-    FTabSet->Tabs().Put(Index, Value);
+    RenamePage(Index, Value);
+}
+
+void TMainPages::RenamePage(int Index, const QString& Title) {
+    DataMgr->RenamePage(Index, Title);
+    FTabSet->Tabs().Put(Index, Title);
 }
 
 void TMainPages::PopupPickMenuActionExecute() {
@@ -629,8 +644,10 @@ void TMainPages::TakeOutsideVersion(int PageIndex) {
             WriteOwnVersion(PageIndex);
         return;
     }
+    FRecorder->RecordNow(PageIndex);
     if (Outside.PageTitle != Title)
         FTabSet->Tabs().Put(PageIndex, Outside.PageTitle);
+    FRecorder->Loaded(PageIndex, Outside.PageText);
     if (!Memo) {
         FPages[PageIndex].PendingText = Outside.PageText;
         return;

@@ -17,6 +17,7 @@ class TLayer;
 class TLayerList;
 class TPadMemo;
 class TPadTabSet;
+class TPageRecorder;
 
 // The pages of the note window. Caption i of the tab strip, page i's layer in the layer list,
 // the editor on that layer and page i of the store are one page, and this class keeps the four
@@ -40,6 +41,8 @@ public:
     TMainPages(QWidget* Window, QWidget* TabSetPanel, TLayerList* Layers, QMenu* TabSetPopupMenu);
 
     TPadTabSet* TabSet() const { return FTabSet; }
+    // What puts the pages' states into the page history.
+    TPageRecorder* Recorder() const { return FRecorder; }
     int PageCount() const;
     // The editor of the selected page; null when no page is selected.
     TPadMemo* ActiveMemo() const;
@@ -73,6 +76,8 @@ public:
     // Title and text of page Index, whether its editor has been built or not.
     QString PageTitle(int Index) const;
     QString PageText(int Index);
+    // Gives page Index a new title, in the store and on its caption.
+    void RenamePage(int Index, const QString& Title);
     // A page brought back (from the trash, or another program's version of a page): stored
     // with its title and text first, then shown at position At (the end of the strip when At is
     // no place before the end), selected and focused unless Select is false. Throws when the
@@ -127,6 +132,7 @@ private:
     TLayerList* FLayers;
     QList<TPage> FPages;
     TPadTabSet* FTabSet = nullptr;
+    TPageRecorder* FRecorder;
     bool FWordWrap = true;
     // A page that could not be saved is reported once, not on every tick of the save timer.
     bool FSaveErrorShown = false;

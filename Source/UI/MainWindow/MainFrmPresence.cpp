@@ -12,6 +12,7 @@
 #include "UI/Controls/PadTabSet.h"
 #include "UI/HotKeyState.h"
 #include "UI/MainWindow/MainFrmPages.h"
+#include "UI/MainWindow/PageRecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,6 +196,7 @@ void TMainPresence::HideMainForm() {
         MinimiseInsteadOfHiding();
     }
     FPages->SaveModifiedPages();
+    FPages->Recorder()->Leave();
     // The prompt points at the tray icon: it waits for a tray to show it in.
     if (AppConfig->PromptMinToTray() && TrayShown()) {
         // The desktop keeps a balloon up for some seconds at least; Qt's own balloon, drawn
