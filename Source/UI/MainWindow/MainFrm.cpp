@@ -16,6 +16,7 @@
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MainWindow/MainFrmPresence.h"
 #include "UI/MainWindow/PageRestore.h"
+#include "UI/MainWindow/PageSwitching.h"
 #include "UI/MsgBox.h"
 #include "UI/StartupNotices.h"
 
@@ -122,6 +123,8 @@ void TMainForm::ConnectActions() {
     connect(FindAllAction, &QAction::triggered, this, [this] { ExecuteFindAll(this, FPages); });
     connect(RestorePageAction, &QAction::triggered, this,
             [this] { RestoreDeletedPage(this, FPages); });
+    connect(PageSwitcherAction, &QAction::triggered, this,
+            [this] { OpenPageSwitcher(this, FPages); });
     // The window sees every key before the focused control does (the page keys).
     qApp->installEventFilter(this);
 }

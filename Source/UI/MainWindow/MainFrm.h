@@ -100,6 +100,7 @@ public:
     QAction* PopupPickMenuAction = nullptr;
     QAction* FindAllAction = nullptr;
     QAction* RestorePageAction = nullptr;
+    QAction* PageSwitcherAction = nullptr;
 
     // The pages: caption i of the strip, layer i, the editor on it and stored page i are one page.
     TMainPages* Pages() const { return FPages; }

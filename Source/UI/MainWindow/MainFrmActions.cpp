@@ -29,7 +29,11 @@ const QList<TActionDef>& ActionDefs() {
     static const QList<TActionDef> Defs = {
         {&M::LoadFromFileAction, "LoadFromFileAction", "File", "从文件载入(&L)", {}},
         {&M::SaveToFileAction, "SaveToFileAction", "File", "另存到文件(&S)", {}},
-        {&M::PrintAction, "PrintAction", "File", "打印(&P)", {Keys(Qt::CTRL | Qt::Key_P)}},
+        {&M::PrintAction,
+         "PrintAction",
+         "File",
+         "打印(&P)",
+         {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}},
         {&M::HideAction, "HideAction", "File", "隐藏(&H)", {Keys(Qt::Key_Escape)}},
         {&M::ExitAction, "ExitAction", "File", "退出(&X)", {}},
         {&M::UndoAction, "UndoAction", "Edit", "撤销(&U)", {Keys(Qt::CTRL | Qt::Key_Z)}},
@@ -69,6 +73,11 @@ const QList<TActionDef>& ActionDefs() {
          "Page",
          "恢复删除的页面(&R)",
          {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}},
+        {&M::PageSwitcherAction,
+         "PageSwitcherAction",
+         "Page",
+         "切换到页面(&G)...",
+         {Keys(Qt::CTRL | Qt::Key_P)}},
         {&M::NextPageAction, "NextPageAction", "Page", "下一页", {Keys(Qt::CTRL | Qt::Key_Tab)}},
         {&M::PrevPageAction,
          "PrevPageAction",
@@ -165,6 +174,8 @@ void TMainForm::CreateMenus() {
     Page->addActions({NewPageAction, DeletePageAction});
     Page->addSeparator();
     Page->addAction(ChgPageTitleAction);
+    Page->addSeparator();
+    Page->addAction(PageSwitcherAction);
     Page->addSeparator();
     Page->addAction(RestorePageAction);
 
