@@ -54,6 +54,7 @@ void ExpectSameSettings(const TAppConfigMgr& A, const TAppConfigMgr& B) {
     EXPECT_EQ(A.InsertDateText(), B.InsertDateText());
     EXPECT_EQ(A.InsertLineDateText(), B.InsertLineDateText());
     EXPECT_EQ(A.InsertCustomList(), B.InsertCustomList());
+    EXPECT_EQ(A.SaveEncoding(), B.SaveEncoding());
 }
 
 const char DefaultSection[] = "[Config]\r\n"
@@ -86,6 +87,7 @@ const char DefaultSection[] = "[Config]\r\n"
                               "InsertLineDateText=crlf() + chars('-', 29) + ' ' + date() + ' ' + "
                               "time() + ' ' + chars('-', 30) + crlf()\r\n"
                               "InsertCustomList=\r\n"
+                              "SaveEncoding=0\r\n"
                               "\r\n";
 
 } // namespace
@@ -150,6 +152,7 @@ TEST_F(AppSettings, EverySettingSurvivesSaveAndLoad) {
     Config.SetInsertLineDateText("time() + '\t'");
     Config.SetInsertCustomList(
         {"date()", LinesToCommaText("'a b'\r\n\"q\", x"), QString::fromUtf8("'中文'"), "", "a,b"});
+    Config.SetSaveEncoding(seUtf16);
     ASSERT_TRUE(Config.Save());
     TAppConfigMgr Reloaded;
     ExpectSameSettings(Reloaded, Config);
@@ -160,6 +163,7 @@ TEST_F(AppSettings, EverySettingSurvivesSaveAndLoad) {
     EXPECT_EQ(StoredValue("HotKeyModifiers"), "10");
     EXPECT_EQ(StoredValue("WinLeft"), "-1920");
     EXPECT_EQ(StoredValue("DblClickTitleActionType"), "2");
+    EXPECT_EQ(StoredValue("SaveEncoding"), "1");
 }
 
 TEST_F(AppSettings, CustomListIsStoredAsHexOfItsCommaText) {
@@ -193,10 +197,11 @@ TEST_F(AppSettings, ForeignKeysAndSectionsAreKept) {
     EXPECT_EQ(Ini.ReadString("Other", "a", ""), "1");
     // Keys of the file first, in their order; the missing ones follow in table order.
     const QStringList Keys = Ini.KeyNames("Config");
-    ASSERT_EQ(Keys.size(), 29);
+    ASSERT_EQ(Keys.size(), 30);
     EXPECT_EQ(Keys.mid(0, 4), QStringList({"Zed", "WordWrap", "RunOnStartup", "MinOnClose"}));
     EXPECT_EQ(Keys.mid(4, 2), QStringList({"DblClickTitleActionType", "StayOnTop"}));
-    EXPECT_EQ(Keys.last(), "InsertCustomList");
+    // A key added later goes after those of the first version.
+    EXPECT_EQ(Keys.mid(28), QStringList({"InsertCustomList", "SaveEncoding"}));
 }
 
 TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
@@ -252,8 +257,10 @@ TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
          }},
         {"just out of range",
          "[Config]\nHotKeyBase=103\nHotKeyModifiers=16\nDblClickTitleActionType=3\n"
-         "FontStyle=16\nFontCharset=256\nFontSize=0\nFontColor=-16777185\nBgColor=305419896\n",
+         "FontStyle=16\nFontCharset=256\nFontSize=0\nFontColor=-16777185\nBgColor=305419896\n"
+         "SaveEncoding=2\n",
          [](const TAppConfigMgr& C) {
+             EXPECT_EQ(C.SaveEncoding(), seUtf8);
              EXPECT_EQ(C.HotKeyBase(), vkZ);
              EXPECT_EQ(C.HotKeyModifiers(), THotKeyModifiers({moAlt}));
              EXPECT_EQ(C.DblClickTitleActionType(), dctDeletePage);

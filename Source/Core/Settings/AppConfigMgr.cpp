@@ -35,6 +35,13 @@ bool FromStored(qint32 Value, TDblClickTitleActionType& Field) {
     return true;
 }
 
+bool FromStored(qint32 Value, TSaveEncoding& Field) {
+    if (Value < seUtf8 || Value > seUtf16)
+        return false;
+    Field = TSaveEncoding(Value);
+    return true;
+}
+
 bool FromStored(qint32 Value, TVirtualKey& Field) {
     const std::optional<TVirtualKey> Key = VirtualKeyFromOrdinal(Value);
     if (Key)
@@ -186,6 +193,7 @@ template <typename TVisitor> void TAppConfigMgr::VisitSettings(TVisitor& V) {
     V.Text(QStringLiteral("InsertDateText"), FInsertDateText);
     V.Text(QStringLiteral("InsertLineDateText"), FInsertLineDateText);
     V.HexList(QStringLiteral("InsertCustomList"), FInsertCustomList);
+    V.Ordinal(QStringLiteral("SaveEncoding"), FSaveEncoding);
 }
 
 // ---- TAppConfigMgr ----
@@ -227,6 +235,7 @@ void TAppConfigMgr::SetDefaults() {
     FInsertLineDateText = QStringLiteral(
         "crlf() + chars('-', 29) + ' ' + date() + ' ' + time() + ' ' + chars('-', 30) + crlf()");
     FInsertCustomList.clear();
+    FSaveEncoding = seUtf8;
 }
 
 void TAppConfigMgr::ReadSettings() {
