@@ -23,6 +23,8 @@ TInputForm::TInputForm(QWidget* Owner) : TBaseForm(Owner) {
     PromptLabel->move(5, 6);
     ValueEdit = new QLineEdit(Client);
     ValueEdit->setGeometry(5, 25, 246, 20);
+    // The prompt names the field for a screen reader.
+    PromptLabel->setBuddy(ValueEdit);
     OkButton = new QPushButton(QStringLiteral("确定"), Client);
     OkButton->setGeometry(50, 58, 75, 21);
     OkButton->setDefault(true);

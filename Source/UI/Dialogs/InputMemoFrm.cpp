@@ -15,6 +15,8 @@ TInputMemoForm::TInputMemoForm(QWidget* Owner) : TBaseForm(Owner) {
     PromptLabel->move(8, 10);
     Memo = new TMemo(this);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The prompt names the editor for a screen reader.
+    PromptLabel->setBuddy(Memo);
     OkButton = new QPushButton(QStringLiteral("确定"), this);
     OkButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("取消"), this);

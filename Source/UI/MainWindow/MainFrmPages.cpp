@@ -110,6 +110,8 @@ TPadMemo* TMainPages::EnsureMemo(int Index) {
     Memo->SetMemoWordWrap(FWordWrap);
     Memo->SetText(std::exchange(FPages[Index].PendingText, QString()));
     Memo->setReadOnly(FPages.at(Index).Unreadable);
+    // A screen reader names the editor by its page.
+    Memo->setAccessibleName(PageTitle(Index));
     Memo->SetModified(false);
     Memo->InitMargins();
     Memo->show();
@@ -507,6 +509,8 @@ void TMainPages::ChgPageTitleActionExecute() {
         return;
     DataMgr->RenamePage(Index, Value);
     FTabSet->Tabs().Put(Index, Value);
+    if (TPadMemo* Memo = ExistingPageMemo(Index))
+        Memo->setAccessibleName(Value);
 }
 
 void TMainPages::PopupPickMenuActionExecute() {
