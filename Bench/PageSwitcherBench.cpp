@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 
+#include "SampleNotes.h"
 #include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -28,13 +29,7 @@ struct TSample {
 // "haystack" in its text, nothing holds "zzqzzq".
 const TSample& Sample() {
     static const TSample Pages = [] {
-        const QString Block =
-            QStringLiteral("Shopping: milk, bread, 3 apples (2.40 each)\r\n"
-                           "周五下午三点开会，讨论下个季度的预算和人员安排。\r\n"
-                           "\r\n"
-                           "- reply to the landlord\tabout the heating before winter\r\n"
-                           "TODO: renew passport; call the dentist on Monday\r\n");
-        const QString Page = Block.repeated(PageChars / Block.size() + 1).left(PageChars);
+        const QString Page = SampleNoteText(PageChars);
         TSample List;
         for (int I = 0; I < PageCount; ++I) {
             List.Titles.append(I == 3700 ? QStringLiteral("Needle list")
@@ -50,6 +45,14 @@ const QString Words[] = {QStringLiteral("needle"), QStringLiteral("haystack"),
                          QStringLiteral("zzqzzq")};
 const char* const WordLabels[] = {"in one title", "in one text", "nowhere"};
 
+// The time per keystroke of a word of Letters typed per iteration, labelled by the word.
+void PerKeystroke(benchmark::State& State, qsizetype Letters) {
+    State.counters["per_keystroke"] =
+        benchmark::Counter(double(Letters), benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
+    State.SetLabel(WordLabels[State.range(0)]);
+}
+
 // A word typed letter by letter: the time per keystroke.
 void BM_FilterTypedWord(benchmark::State& State) {
     const QString& Word = Words[State.range(0)];
@@ -64,10 +67,7 @@ void BM_FilterTypedWord(benchmark::State& State) {
         Filter.Filter(QString());
         State.ResumeTiming();
     }
-    State.counters["per_keystroke"] =
-        benchmark::Counter(double(Word.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                    benchmark::Counter::kInvert);
-    State.SetLabel(WordLabels[State.range(0)]);
+    PerKeystroke(State, Word.size());
 }
 BENCHMARK(BM_FilterTypedWord)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -89,37 +89,39 @@ void BM_FilterFromScratch(benchmark::State& State) {
 }
 BENCHMARK(BM_FilterFromScratch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The switcher over a shown window.
+struct TShownSwitcher {
+    QMainWindow Window;
+    TPageSwitcher Switcher{&Window};
+    TShownSwitcher() {
+        Window.resize(800, 600);
+        Window.show();
+    }
+    void Open() { Switcher.Open(Sample().Titles, Sample().Texts, 0); }
+};
+
 // The switcher: a key event in its field to the rows it shows, letter by letter.
 void BM_SwitcherKeystroke(benchmark::State& State) {
-    QMainWindow Window;
-    Window.resize(800, 600);
-    Window.show();
-    TPageSwitcher Switcher(&Window);
+    TShownSwitcher Shown;
     const QString& Word = Words[State.range(0)];
     for (auto _ : State) {
         State.PauseTiming();
-        Switcher.Open(Sample().Titles, Sample().Texts, 0);
+        Shown.Open();
         State.ResumeTiming();
         for (const QChar C : Word) {
             QKeyEvent Key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(C));
-            QApplication::sendEvent(Switcher.FilterEdit(), &Key);
+            QApplication::sendEvent(Shown.Switcher.FilterEdit(), &Key);
         }
     }
-    State.counters["per_keystroke"] =
-        benchmark::Counter(double(Word.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                    benchmark::Counter::kInvert);
-    State.SetLabel(WordLabels[State.range(0)]);
+    PerKeystroke(State, Word.size());
 }
 BENCHMARK(BM_SwitcherKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Opening: the titles and texts handed over and folded, every page listed.
 void BM_SwitcherOpen(benchmark::State& State) {
-    QMainWindow Window;
-    Window.resize(800, 600);
-    Window.show();
-    TPageSwitcher Switcher(&Window);
+    TShownSwitcher Shown;
     for (auto _ : State)
-        Switcher.Open(Sample().Titles, Sample().Texts, 0);
+        Shown.Open();
 }
 BENCHMARK(BM_SwitcherOpen)->Unit(benchmark::kMillisecond);
 
