@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "SampleNotes.h"
 #include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -21,14 +22,7 @@ constexpr qsizetype PageChars = 20'000;
 // Pages of mixed Latin and Chinese lines; page 700 holds "needle" once, near its end.
 const QList<TPageText>& SamplePages() {
     static const QList<TPageText> Pages = [] {
-        // About 190 units of notes, repeated to the page size.
-        const QString Block =
-            QStringLiteral("Shopping: milk, bread, 3 apples (2.40 each)\r\n"
-                           "周五下午三点开会，讨论下个季度的预算和人员安排。\r\n"
-                           "\r\n"
-                           "- reply to the landlord\tabout the heating before winter\r\n"
-                           "TODO: renew passport; call the dentist on Monday\r\n");
-        const QString Page = Block.repeated(PageChars / Block.size() + 1).left(PageChars);
+        const QString Page = SampleNoteText(PageChars);
         QList<TPageText> List;
         for (int I = 0; I < PageCount; ++I) {
             QString Text = Page;

@@ -10,8 +10,10 @@
 #include "Platform/Gui/SessionEnd.h"
 #include "UI/AppDataMod.h"
 #include "UI/Application.h"
+#include "UI/CommandLine.h"
 #include "UI/MainWindow/MainFrm.h"
 #include "UI/MainWindow/MainFrmPresence.h"
+#include "UI/MainWindow/RemoteCommands.h"
 #include "UI/QtTranslations.h"
 #include "UI/StartupNotices.h"
 
@@ -52,6 +54,9 @@ std::unique_ptr<TApplication> CreateApplication(int& Argc, char** Argv) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A command for the running instance needs no display of its own.
+    if (argc > 1 && TCommandLine::IsCommandLine({QString::fromLocal8Bit(argv[1])}))
+        return TCommandLine::Run(argc, argv);
     const bool MinStart = IsMinStart(argc, argv);
     const std::unique_ptr<TApplication> AppPtr = CreateApplication(argc, argv);
     TApplication& App = *AppPtr;
@@ -102,6 +107,9 @@ int main(int argc, char* argv[]) {
         TMainForm& Window = *WindowPtr;
         // Listening is the sign that this instance is ready: a later start that comes while
         // the pages still load waits for it (up to its limit) instead of handing over early.
+        Instance.SetCommandHandler([&Window](const TRemoteCommand& Command) {
+            return TRemoteCommands::Run(Window, Command);
+        });
         Instance.Listen();
         QObject::connect(&Instance, &TInstanceChannel::ShowRequested, Window.Presence(),
                          &TMainPresence::ShowRequested);

@@ -18,6 +18,8 @@ if [ "${1:-}" = "--test" ]; then
     # terminal to hold the focus, the desktop portal with its KDE backend and KDE's global
     # shortcut service.
     packages+=(waybar foot xdg-desktop-portal xdg-desktop-portal-kde libkf5globalaccel-bin)
+    # The accessibility bus and a client of it, to read the program as a screen reader does.
+    packages+=(at-spi2-core python3-pyatspi)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -56,6 +56,7 @@ void ExpectSameSettings(const TAppConfigMgr& A, const TAppConfigMgr& B) {
     EXPECT_EQ(A.InsertCustomList(), B.InsertCustomList());
     EXPECT_EQ(A.PageHistory(), B.PageHistory());
     EXPECT_EQ(A.PageHistoryLimitMB(), B.PageHistoryLimitMB());
+    EXPECT_EQ(A.SaveEncoding(), B.SaveEncoding());
 }
 
 const char DefaultSection[] = "[Config]\r\n"
@@ -90,6 +91,7 @@ const char DefaultSection[] = "[Config]\r\n"
                               "InsertCustomList=\r\n"
                               "PageHistory=True\r\n"
                               "PageHistoryLimitMB=256\r\n"
+                              "SaveEncoding=0\r\n"
                               "\r\n";
 
 } // namespace
@@ -154,6 +156,7 @@ TEST_F(AppSettings, EverySettingSurvivesSaveAndLoad) {
     Config.SetInsertLineDateText("time() + '\t'");
     Config.SetInsertCustomList(
         {"date()", LinesToCommaText("'a b'\r\n\"q\", x"), QString::fromUtf8("'中文'"), "", "a,b"});
+    Config.SetSaveEncoding(seUtf16);
     ASSERT_TRUE(Config.Save());
     TAppConfigMgr Reloaded;
     ExpectSameSettings(Reloaded, Config);
@@ -164,6 +167,7 @@ TEST_F(AppSettings, EverySettingSurvivesSaveAndLoad) {
     EXPECT_EQ(StoredValue("HotKeyModifiers"), "10");
     EXPECT_EQ(StoredValue("WinLeft"), "-1920");
     EXPECT_EQ(StoredValue("DblClickTitleActionType"), "2");
+    EXPECT_EQ(StoredValue("SaveEncoding"), "1");
 }
 
 TEST_F(AppSettings, CustomListIsStoredAsHexOfItsCommaText) {
@@ -197,11 +201,12 @@ TEST_F(AppSettings, ForeignKeysAndSectionsAreKept) {
     EXPECT_EQ(Ini.ReadString("Other", "a", ""), "1");
     // Keys of the file first, in their order; the missing ones follow in table order.
     const QStringList Keys = Ini.KeyNames("Config");
-    ASSERT_EQ(Keys.size(), 31);
+    ASSERT_EQ(Keys.size(), 32);
     EXPECT_EQ(Keys.mid(0, 4), QStringList({"Zed", "WordWrap", "RunOnStartup", "MinOnClose"}));
     EXPECT_EQ(Keys.mid(4, 2), QStringList({"DblClickTitleActionType", "StayOnTop"}));
     // The keys added in later versions come last, the newest at the end.
-    EXPECT_EQ(Keys.mid(28), QStringList({"InsertCustomList", "PageHistory", "PageHistoryLimitMB"}));
+    EXPECT_EQ(Keys.mid(28), QStringList({"InsertCustomList", "PageHistory", "PageHistoryLimitMB",
+                                         "SaveEncoding"}));
 }
 
 TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
@@ -257,8 +262,10 @@ TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
          }},
         {"just out of range",
          "[Config]\nHotKeyBase=103\nHotKeyModifiers=16\nDblClickTitleActionType=3\n"
-         "FontStyle=16\nFontCharset=256\nFontSize=0\nFontColor=-16777185\nBgColor=305419896\n",
+         "FontStyle=16\nFontCharset=256\nFontSize=0\nFontColor=-16777185\nBgColor=305419896\n"
+         "SaveEncoding=2\n",
          [](const TAppConfigMgr& C) {
+             EXPECT_EQ(C.SaveEncoding(), seUtf8);
              EXPECT_EQ(C.HotKeyBase(), vkZ);
              EXPECT_EQ(C.HotKeyModifiers(), THotKeyModifiers({moAlt}));
              EXPECT_EQ(C.DblClickTitleActionType(), dctDeletePage);

@@ -185,6 +185,9 @@ void TFindAllFrmTest::WindowGoesToTheMatchInAnyPage() {
                                   {"P3", "2", "stored 3 marker", "marker"},
                                   {"P4", "2", "stored 4 marker", "marker"}};
     QCOMPARE(Rows(*Dialog), Expected);
+    // Read out as page, line, text.
+    QCOMPARE(Dialog->ResultList->topLevelItem(1)->data(0, Qt::AccessibleTextRole).toString(),
+             QStringLiteral("P1，第 3 行，new marker here"));
     QTest::keyClick(Dialog->FindEdit, Qt::Key_Down);
     QTest::keyClick(Dialog->FindEdit, Qt::Key_Down);
     QTest::keyClick(Dialog->FindEdit, Qt::Key_Return);

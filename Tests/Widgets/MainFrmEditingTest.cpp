@@ -10,6 +10,7 @@
 #include "UI/Controls/PadTabSet.h"
 #include "UI/Dialogs/FindReplaceFrm.h"
 #include "UI/Dialogs/FontFrm.h"
+#include "UI/Dialogs/SaveEncodingChoice.h"
 #include "UI/MainWindow/MainFrm.h"
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MsgBox.h"
@@ -384,7 +385,11 @@ private Q_SLOTS:
     void SavedPageIsUtf16WithMarkAndNothingAdded() {
         Memo().SetText(QStringLiteral("ab\r\nc"));
         const QString FileName = F->Folder.Path() + QStringLiteral("out.txt");
-        ChooseFileWhenAsked(F->Folder.Path() + QStringLiteral("out")); // the suffix is added
+        // The page files' encoding, chosen once and kept for the saves below.
+        WhenModalOpen<QFileDialog>([this](QFileDialog* Dialog) {
+            Dialog->selectNameFilter(TSaveEncodingChoice::Filters().at(seUtf16));
+            Choose(Dialog, F->Folder.Path() + QStringLiteral("out")); // the suffix is added
+        });
         Action(u"SaveToFileAction")->trigger();
         QCOMPARE(ReadAll(FileName), QByteArray("\xFF\xFE"
                                                "a\0b\0\r\0\n\0c\0",
@@ -417,6 +422,39 @@ private Q_SLOTS:
         ChooseFileWhenAsked(FileName);
         Action(u"LoadFromFileAction")->trigger();
         QCOMPARE(Memo().Text(), QStringLiteral("中"));
+    }
+
+    // UTF-8 with LF line breaks unless UTF-16 is chosen; the choice is offered again next time.
+    void SaveAsksForTheEncodingAndRemembersIt() {
+        AppConfig->SetSaveEncoding(seUtf8);
+        Memo().SetText(QStringLiteral("ab\r\n中"));
+        const QString FileName = F->Folder.Path() + QStringLiteral("enc.txt");
+        QString Offered;
+        WhenModalOpen<QFileDialog>([&](QFileDialog* Dialog) {
+            Offered = Dialog->selectedNameFilter();
+            QCOMPARE(Dialog->nameFilters(), TSaveEncodingChoice::Filters());
+            Choose(Dialog, FileName);
+        });
+        Action(u"SaveToFileAction")->trigger();
+        QCOMPARE(Offered, TSaveEncodingChoice::Filters().at(seUtf8));
+        QCOMPARE(ReadAll(FileName), QByteArray("ab\n\xE4\xB8\xAD"));
+
+        WhenModalOpen<QFileDialog>([&](QFileDialog* Dialog) {
+            Dialog->selectNameFilter(TSaveEncodingChoice::Filters().at(seUtf16));
+            WhenModalOpen<TMessageForm>([](TMessageForm* Box) { Box->done(mrYes); });
+            Choose(Dialog, FileName);
+        });
+        Action(u"SaveToFileAction")->trigger();
+        QCOMPARE(ReadAll(FileName), QByteArray("\xFF\xFE"
+                                               "a\0b\0\r\0\n\0\x2D\x4E",
+                                               12));
+        QCOMPARE(AppConfig->SaveEncoding(), seUtf16);
+        WhenModalOpen<QFileDialog>([&](QFileDialog* Dialog) {
+            Offered = Dialog->selectedNameFilter();
+            static_cast<QDialog*>(Dialog)->reject();
+        });
+        Action(u"SaveToFileAction")->trigger();
+        QCOMPARE(Offered, TSaveEncodingChoice::Filters().at(seUtf16));
     }
 
     void DroppedFilesOpenInOrderUntilOneCannotBeRead() {

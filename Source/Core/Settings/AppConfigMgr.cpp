@@ -35,6 +35,13 @@ bool FromStored(qint32 Value, TDblClickTitleActionType& Field) {
     return true;
 }
 
+bool FromStored(qint32 Value, TSaveEncoding& Field) {
+    if (Value < seUtf8 || Value > seUtf16)
+        return false;
+    Field = TSaveEncoding(Value);
+    return true;
+}
+
 bool FromStored(qint32 Value, TVirtualKey& Field) {
     const std::optional<TVirtualKey> Key = VirtualKeyFromOrdinal(Value);
     if (Key)
@@ -189,6 +196,7 @@ template <typename TVisitor> void TAppConfigMgr::VisitSettings(TVisitor& V) {
     // Keys of later versions go last: readers that do not know them keep ignoring them.
     V.Bool(QStringLiteral("PageHistory"), FPageHistory);
     V.Int(QStringLiteral("PageHistoryLimitMB"), FPageHistoryLimitMB, IsValidHistoryLimit);
+    V.Ordinal(QStringLiteral("SaveEncoding"), FSaveEncoding);
 }
 
 // ---- TAppConfigMgr ----
@@ -232,6 +240,7 @@ void TAppConfigMgr::SetDefaults() {
     FInsertCustomList.clear();
     FPageHistory = true;
     FPageHistoryLimitMB = 256;
+    FSaveEncoding = seUtf8;
 }
 
 void TAppConfigMgr::ReadSettings() {

@@ -11,6 +11,11 @@
 
 enum TDblClickTitleActionType : quint8 { dctNoAction, dctDeletePage, dctChgPageTitle };
 
+// The encoding a page is saved to a file in (File > save to file): UTF-8 without a byte-order
+// mark and with LF line breaks, as Linux programs expect, or the page files' own UTF-16
+// little-endian with a mark and CR LF line breaks.
+enum TSaveEncoding : quint8 { seUtf8, seUtf16 };
+
 // A colour as the settings file stores it: 0x00BBGGRR (red in the low byte), or 0xFF000000 plus
 // a system colour number (0xFF000005, written -16777211, is the window background).
 using TStoredColor = qint32;
@@ -128,6 +133,9 @@ public:
     qint32 PageHistoryLimitMB() const { return FPageHistoryLimitMB; }
     void SetPageHistoryLimitMB(qint32 Value) { FPageHistoryLimitMB = Value; }
     static bool IsValidHistoryLimit(qint64 MB) { return MB >= 16 && MB <= 65536; }
+    // The encoding chosen when a page was last saved to a file.
+    TSaveEncoding SaveEncoding() const { return FSaveEncoding; }
+    void SetSaveEncoding(TSaveEncoding Value) { FSaveEncoding = Value; }
 
 private:
     class TReader;
@@ -153,6 +161,7 @@ private:
     qint32 FPageIndex;
     TVirtualKey FHotKeyBase;
     THotKeyModifiers FHotKeyModifiers;
+    TSaveEncoding FSaveEncoding;
     QString FInsertLineText;
     QString FInsertDateText;
     QString FInsertLineDateText;

@@ -66,15 +66,15 @@ bool PeerIsThisUser(int Fd) {
            Credentials.uid == ::geteuid();
 }
 
-} // namespace
-
-bool SendToLocalServer(const QString& Path, const QByteArray& Message, int TimeoutMs) {
+// A socket connected to the server at Path, or -1. A server of another user (one that took the
+// path in a folder it could write) is hung up on before anything is sent to it.
+int ConnectToLocalServer(const QString& Path, int TimeoutMs) {
     sockaddr_un Address;
     if (!ToAddress(Path, Address))
-        return false;
-    const TFd Socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        return -1;
+    TFd Socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (Socket.Get() < 0)
-        return false;
+        return -1;
     // Bounds the wait of connect (a server whose queue is full) and of send alike.
     const timeval Timeout{TimeoutMs / 1000, (TimeoutMs % 1000) * 1000};
     ::setsockopt(Socket.Get(), SOL_SOCKET, SO_SNDTIMEO, &Timeout, sizeof(Timeout));
@@ -83,7 +83,48 @@ bool SendToLocalServer(const QString& Path, const QByteArray& Message, int Timeo
         Result =
             ::connect(Socket.Get(), reinterpret_cast<const sockaddr*>(&Address), sizeof(Address));
     while (Result != 0 && errno == EINTR);
-    return Result == 0 && WriteAll(Socket.Get(), Message);
+    if (Result != 0 || !PeerIsThisUser(Socket.Get()))
+        return -1;
+    return Socket.Release();
+}
+
+// One line from Fd, read until its line feed, the peer's hang-up or the socket's timeout.
+QByteArray ReadLine(int Fd) {
+    QByteArray Line;
+    char Buffer[1024];
+    while (!Line.endsWith('\n') && Line.size() <= MaxLineLength) {
+        const ssize_t Got = ::recv(Fd, Buffer, sizeof(Buffer), 0);
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got <= 0)
+            break;
+        Line.append(Buffer, Got);
+    }
+    const qsizetype End = Line.indexOf('\n');
+    return End < 0 ? QByteArray() : Line.first(End + 1);
+}
+
+} // namespace
+
+bool SendToLocalServer(const QString& Path, const QByteArray& Message, int TimeoutMs) {
+    const TFd Socket(ConnectToLocalServer(Path, TimeoutMs));
+    return Socket.Get() >= 0 && WriteAll(Socket.Get(), Message);
+}
+
+TLocalReply AskLocalServer(const QString& Path, const QByteArray& Message, int ReplyTimeoutMs) {
+    const TFd Socket(ConnectToLocalServer(Path, 2000));
+    TLocalReply Reply;
+    if (Socket.Get() < 0)
+        return Reply;
+    Reply.State = TLocalReply::NoReply;
+    if (!WriteAll(Socket.Get(), Message))
+        return Reply;
+    const timeval Timeout{ReplyTimeoutMs / 1000, (ReplyTimeoutMs % 1000) * 1000};
+    ::setsockopt(Socket.Get(), SOL_SOCKET, SO_RCVTIMEO, &Timeout, sizeof(Timeout));
+    Reply.Line = ReadLine(Socket.Get());
+    if (!Reply.Line.isEmpty())
+        Reply.State = TLocalReply::Replied;
+    return Reply;
 }
 
 TLocalServer::TLocalServer(QObject* Parent) : QObject(Parent) {}
@@ -129,6 +170,18 @@ void TLocalServer::Close() {
     ::close(FListenFd);
     FListenFd = -1;
     QFile::remove(FPath);
+}
+
+bool TLocalServer::Send(quintptr Connection, const QByteArray& Bytes) {
+    const int Fd = int(Connection);
+    if (!FPeers.contains(Fd))
+        return false;
+    // The peers' sockets do not block; an answer this short fits into the socket's buffer.
+    return ::send(Fd, Bytes.constData(), size_t(Bytes.size()), MSG_NOSIGNAL) == Bytes.size();
+}
+
+void TLocalServer::HangUp(quintptr Connection) {
+    DropPeer(int(Connection));
 }
 
 void TLocalServer::AcceptPeers() {

@@ -15,6 +15,18 @@ class QSocketNotifier;
 // (no socket, or one left behind by a crash) within TimeoutMs.
 bool SendToLocalServer(const QString& Path, const QByteArray& Message, int TimeoutMs = 2000);
 
+// Sends Message to the server at Path and waits up to ReplyTimeoutMs for one line in answer.
+struct TLocalReply {
+    enum TState {
+        NoServer, // nobody (of this user) answers at Path: nothing was sent
+        NoReply,  // sent, but the server hung up or kept silent
+        Replied
+    };
+    TState State = NoServer;
+    QByteArray Line; // the answer, with its line feed
+};
+TLocalReply AskLocalServer(const QString& Path, const QByteArray& Message, int ReplyTimeoutMs);
+
 // Listens at Path and hands on what its peers send, line by line. Peers of another user are
 // turned away even where the socket's folder would let them connect.
 class TLocalServer : public QObject {
@@ -30,6 +42,10 @@ public:
     bool Listen(const QString& Path);
     // Takes no more peers and removes the socket; open connections still deliver their lines.
     void Close();
+    // Sends Bytes (a short answer) to the peer Connection; false when it has gone.
+    bool Send(quintptr Connection, const QByteArray& Bytes);
+    // Hangs up on the peer Connection; Disconnected follows.
+    void HangUp(quintptr Connection);
 
 Q_SIGNALS:
     // One line, with its line feed, from the peer Connection.

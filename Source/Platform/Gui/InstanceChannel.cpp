@@ -6,8 +6,10 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,9 +25,12 @@ TInstanceChannel::~TInstanceChannel() = default;
 
 QString TInstanceChannel::ServerPath() {
     QString Folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (Folder.isEmpty())
+    if (Folder.isEmpty()) {
+        // Only this user's: a start of the command line checks that whoever answers on the
+        // socket is this user before it sends anything.
         Folder = QDir::tempPath() + QStringLiteral("/notelark-%1").arg(getuid());
-    QDir().mkpath(Folder);
+        ::mkdir(QFile::encodeName(Folder).constData(), S_IRWXU);
+    }
     return Folder + QStringLiteral("/Notelark");
 }
 
@@ -69,8 +74,10 @@ bool TInstanceChannel::Listen() {
     const bool Listening = FServer->Listen(ServerPath());
     if (Listening) {
         connect(FServer, &TLocalServer::LineReceived, this, &TInstanceChannel::LineReceived);
-        connect(FServer, &TLocalServer::Disconnected, this,
-                [this](quintptr Connection) { FTokens.remove(Connection); });
+        connect(FServer, &TLocalServer::Disconnected, this, [this](quintptr Connection) {
+            FTokens.remove(Connection);
+            FCommands.remove(Connection);
+        });
     }
     FLock.reset();
     return Listening;
@@ -83,10 +90,52 @@ void TInstanceChannel::StopListening() {
 
 // The token stays with its connection until the show request that follows it.
 void TInstanceChannel::LineReceived(quintptr Connection, const QByteArray& Line) {
-    if (Line == ShowRequest) {
+    if (FCommands.contains(Connection) || IsRemoteCommandStart(Line)) {
+        CommandLineReceived(Connection, Line);
+    } else if (Line == ShowRequest) {
         const TActivationTokenScope Activation(FTokens.take(Connection));
         Q_EMIT ShowRequested();
     } else {
         FTokens.insert(Connection, ActivationTokenOfLine(Line));
     }
+}
+
+// Every line of a command is checked as it comes; a command runs only once it is whole, and a
+// malformed one is answered and hung up on without running.
+void TInstanceChannel::CommandLineReceived(quintptr Connection, const QByteArray& Line) {
+    TRemoteCommandReader& Reader = FCommands[Connection];
+    switch (Reader.Feed(Line)) {
+    case TRemoteCommandReader::Reading:
+        return;
+    case TRemoteCommandReader::Malformed:
+        FCommands.remove(Connection);
+        FServer->Send(Connection, EncodeRemoteReply(tr("命令格式不对，没有执行。")));
+        FServer->HangUp(Connection);
+        return;
+    case TRemoteCommandReader::Complete:
+        break;
+    }
+    const TRemoteCommand Command = FCommands.take(Connection).Command();
+    const QString Error = RunCommand(Connection, Command);
+    FServer->Send(Connection, EncodeRemoteReply(Error));
+    FServer->HangUp(Connection);
+}
+
+QString TInstanceChannel::RunCommand(quintptr Connection, const TRemoteCommand& Command) {
+    if (!FCommandHandler)
+        return tr("程序还没有准备好，请稍后再试。");
+    // A show command brings the window up with the token sent before it, as a show request does.
+    const TActivationTokenScope Activation(FTokens.take(Connection));
+    return FCommandHandler(Command);
+}
+
+TLocalReply::TState TInstanceChannel::SendCommand(const TRemoteCommand& Command, QString& Error,
+                                                  int ReplyTimeoutMs) {
+    const QByteArray Token =
+        Command.Verb == TRemoteCommand::Show ? ActivationTokenLine() : QByteArray();
+    const TLocalReply Reply =
+        AskLocalServer(ServerPath(), Token + EncodeRemoteCommand(Command), ReplyTimeoutMs);
+    if (Reply.State == TLocalReply::Replied && !DecodeRemoteReply(Reply.Line, Error))
+        return TLocalReply::NoReply;
+    return Reply.State;
 }

@@ -4,7 +4,12 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+
+#include "Platform/Core/RemoteCommand.h"
+
+#include "Platform/Core/LocalSocket.h"
 
 class TLocalServer;
 class TFolderLock;
@@ -40,6 +45,16 @@ public:
     // over to a program that is ending.
     void StopListening();
 
+    // Runs the commands later starts hand over (TRemoteCommand); returns the error to answer
+    // with, empty when the command went through. Without a handler every command fails.
+    using TCommandHandler = std::function<QString(const TRemoteCommand&)>;
+    void SetCommandHandler(TCommandHandler Handler) { FCommandHandler = std::move(Handler); }
+
+    // Hands Command to the running instance and returns its answer: Replied with the error
+    // (empty when it went through), or NoServer when none runs, or NoReply.
+    static TLocalReply::TState SendCommand(const TRemoteCommand& Command, QString& Error,
+                                           int ReplyTimeoutMs = 60000);
+
     static QString ServerPath();
 
 Q_SIGNALS:
@@ -48,10 +63,15 @@ Q_SIGNALS:
 private:
     bool HandOverToRunningInstance(const QByteArray& Message);
     void LineReceived(quintptr Connection, const QByteArray& Line);
+    void CommandLineReceived(quintptr Connection, const QByteArray& Line);
+    QString RunCommand(quintptr Connection, const TRemoteCommand& Command);
 
     std::unique_ptr<QLockFile> FLock;
     std::unique_ptr<TFolderLock> FFolderLock;
     TLocalServer* FServer = nullptr;
     // The activation token each connection sent, until its show request.
     QHash<quintptr, QByteArray> FTokens;
+    // The commands being received, per connection.
+    QHash<quintptr, TRemoteCommandReader> FCommands;
+    TCommandHandler FCommandHandler;
 };

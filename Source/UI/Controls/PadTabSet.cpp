@@ -1,5 +1,6 @@
 #include "UI/Controls/PadTabSet.h"
 
+#include "UI/Controls/PadTabSetAccessible.h"
 #include "UI/Controls/TabSetHelper.h"
 
 #include "Core/AppUtils.h"
@@ -178,6 +179,7 @@ void TTabList::Put(int Index, const QString& S) {
     CheckIndex(Index, Count());
     FItems[Index] = {S, -1};
     FTabSet->TabsChanged();
+    NotifyTabRenamed(FTabSet, Index);
     // A wider title of the selected tab can push it off the end of the row.
     if (Index == FTabSet->FTabIndex)
         FTabSet->MakeTabVisible(Index);
@@ -186,6 +188,7 @@ void TTabList::Put(int Index, const QString& S) {
 int TTabList::Add(const QString& S) {
     FItems.append({S, -1});
     FTabSet->TabsChanged();
+    NotifyTabAdded(FTabSet, Count() - 1);
     return Count() - 1;
 }
 
@@ -209,6 +212,7 @@ void TTabList::Delete(int Index) {
     const int Old = FTabSet->FTabIndex;
     FItems.removeAt(Index);
     FTabSet->TabDeleted(Index, Old);
+    NotifyTabRemoved(FTabSet, Index);
 }
 
 void TTabList::Insert(int Index, const QString& S) {
@@ -217,6 +221,7 @@ void TTabList::Insert(int Index, const QString& S) {
     if (FTabSet->FTabIndex >= Index)
         ++FTabSet->FTabIndex;
     FTabSet->TabsChanged();
+    NotifyTabAdded(FTabSet, Index);
 }
 
 void TTabList::Move(int CurIndex, int NewIndex) {
@@ -225,6 +230,7 @@ void TTabList::Move(int CurIndex, int NewIndex) {
     CheckIndex(CurIndex, Count());
     CheckIndex(NewIndex, Count());
     FItems.move(CurIndex, NewIndex);
+    NotifyTabsMoved(FTabSet, CurIndex, NewIndex);
 }
 
 // ---- TCustomPadTabSet: model and layout ----
@@ -247,6 +253,7 @@ TCustomPadTabSet::TCustomPadTabSet(QWidget* Parent) : QWidget(Parent), FTabs(new
     connect(FUpdateTimer, &QTimer::timeout, this, &TCustomPadTabSet::UpdateTimerTimer);
     UpdateLayout();
     new TTabSetHelper(this);
+    InstallPadTabSetAccessibility();
 }
 
 // The periodic refresh matters only to a strip on the screen: a hidden one never wakes the
@@ -497,7 +504,7 @@ void TCustomPadTabSet::SetTabIndex(int Value) {
         return;
     // Nothing to cancel here: Qt closes open pop-ups by itself and a press on the strip ends
     // with its own release.
-    FTabIndex = Value;
+    NotifyTabSelected(this, std::exchange(FTabIndex, Value), Value);
     if (OnClick)
         OnClick(this);
     MakeTabVisible(Value);

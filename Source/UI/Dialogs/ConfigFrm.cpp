@@ -229,6 +229,7 @@ void TConfigForm::CreateInsertTextPage() {
 
     InsCustomListBox =
         Place(new QListWidget(TabSheet1), QStringLiteral("InsCustomListBox"), 10, 152, 211, 67);
+    Label3->setBuddy(InsCustomListBox);
     InsCustomAddButton = Place(new QPushButton(QStringLiteral("添加"), TabSheet1),
                                QStringLiteral("InsCustomAddButton"), 226, 152, 45, 21);
     InsCustomModifyButton = Place(new QPushButton(QStringLiteral("修改"), TabSheet1),

@@ -269,6 +269,9 @@ QTreeWidgetItem* TFindAllDialog::NewRow(const TPageMatch& Match) const {
     Item->setData(TextColumn, MatchStartRole, Start);
     Item->setData(TextColumn, MatchLengthRole, int(Shown));
     Item->setToolTip(PageColumn, Page.Title);
+    // A screen reader reads the row as one sentence rather than three bare cells.
+    Item->setData(PageColumn, Qt::AccessibleTextRole,
+                  tr("%1，第 %2 行，%3").arg(Page.Title).arg(Match.Line).arg(Excerpt));
     return Item;
 }
 

@@ -65,6 +65,8 @@ TInputForm::TInputForm(QWidget* Owner) : TCustomInputForm(Owner) {
     ValueEdit->setGeometry(5, 25, 246, 20);
     CreateControls(Client, [this] { return ValueEdit->text(); });
     PromptLabel->move(5, 6);
+    // The prompt names the field for a screen reader.
+    PromptLabel->setBuddy(ValueEdit);
     OkButton->setGeometry(50, 58, 75, 21);
     CancelButton->setGeometry(138, 58, 75, 21);
     connect(ValueEdit, &QLineEdit::textChanged, this, &TInputForm::TextChange);
@@ -92,6 +94,7 @@ TInputMemoForm::TInputMemoForm(QWidget* Owner) : TCustomInputForm(Owner) {
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CreateControls(this, [this] { return Memo->Text(); });
     PromptLabel->move(8, 10);
+    PromptLabel->setBuddy(Memo);
     resize(314, 216);
     connect(Memo, &QPlainTextEdit::textChanged, this, &TInputMemoForm::TextChange);
     Memo->setFocus();

@@ -81,6 +81,7 @@ QList<QList<TShortcutsForm::TShortcutLine>> TShortcutsForm::ShortcutGroups() {
             L("Alt+Home", "切换到第一页。"),
             L("Alt+End", "切换到最后一页。"),
             L("Alt+D", "弹出页面切换菜单。"),
+            L("Shift+Ctrl+P", "切换到页面，输入标题或页中的文字筛选。"),
             L("Ctrl+Tab", "显示下一页。"),
             L("Shift+Ctrl+Tab", "显示上一页。"),
         },

@@ -19,6 +19,7 @@
 #include "UI/MainWindow/MainFrmPresence.h"
 #include "UI/MainWindow/PageRecorder.h"
 #include "UI/MainWindow/PageRestore.h"
+#include "UI/MainWindow/PageSwitching.h"
 #include "UI/MsgBox.h"
 #include "UI/StartupNotices.h"
 
@@ -117,6 +118,7 @@ void TMainForm::ConnectActions() {
     On(u"HideAction", FPresence, &TMainPresence::HideMainForm);
     On(u"FindAllAction", this, [this] { ExecuteFindAll(this, FPages); });
     On(u"RestorePageAction", this, [this] { RestoreDeletedPage(this, FPages); });
+    On(u"PageSwitcherAction", this, [this] { OpenPageSwitcher(this, FPages); });
     On(u"HistoryAction", this, [this] { ShowPageHistory(this, FPages, FPages->PageIndex()); });
     On(u"NextPageAction", FPages, &TMainPages::NextPageActionExecute);
     On(u"PrevPageAction", FPages, &TMainPages::PrevPageActionExecute);

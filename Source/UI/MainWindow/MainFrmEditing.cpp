@@ -11,6 +11,7 @@
 #include "UI/Controls/PadTabSet.h"
 #include "UI/Dialogs/FindReplaceFrm.h"
 #include "UI/Dialogs/FontFrm.h"
+#include "UI/Dialogs/SaveEncodingChoice.h"
 #include "UI/MainWindow/EditorLook.h"
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MainWindow/PageRecorder.h"
@@ -28,7 +29,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
-#include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -50,12 +50,6 @@ QStringList DroppedFiles(const QMimeData* Data) {
             if (Url.isLocalFile())
                 Files.append(Url.toLocalFile());
     return Files;
-}
-
-// A text file as saved from a page: UTF-16 little-endian after FF FE, the text as it is.
-QByteArray EncodeUtf16LEFile(const QString& Text) {
-    QStringEncoder Encoder(QStringConverter::Utf16LE);
-    return QByteArray("\xFF\xFE", 2) + QByteArray(Encoder.encode(Text));
 }
 
 } // namespace
@@ -380,10 +374,14 @@ QString TMainEditing::ChooseTextFile(bool Save) {
         Dialog->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The question before overwriting is asked below, in the program's language.
         Dialog->setOption(QFileDialog::DontConfirmOverwrite);
-        if (Save)
+        if (Save) {
             Dialog->setDefaultSuffix(QStringLiteral("txt"));
+            TSaveEncodingChoice::Offer(*Dialog.Get());
+        }
         if (Dialog.Exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
             return QString();
+        if (Save)
+            TSaveEncodingChoice::Take(*Dialog.Get());
         Chosen = Dialog->selectedFiles().constFirst();
         FLastFileFolder = QFileInfo(Chosen).absolutePath();
         if (!Save || !QFileInfo::exists(Chosen))
@@ -424,7 +422,8 @@ void TMainEditing::SaveToFileActionExecute() {
         return;
     const QString FileName = ChooseTextFile(true);
     if (!FileName.isEmpty())
-        WriteFileAtomic(FileName, EncodeUtf16LEFile(Memo->Text()));
+        WriteFileAtomic(FileName,
+                        TSaveEncodingChoice::Encode(Memo->Text(), AppConfig->SaveEncoding()));
 }
 
 bool TMainEditing::FileDropEvent(QObject* Watched, QEvent* Event) {

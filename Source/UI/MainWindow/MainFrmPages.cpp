@@ -114,6 +114,8 @@ TPadMemo* TMainPages::EnsureMemo(int Index) {
     Memo->SetText(Text);
     FRecorder->Loaded(Index, Text);
     Memo->setReadOnly(FPages.at(Index).Unreadable);
+    // A screen reader names the editor by its page.
+    Memo->setAccessibleName(PageTitle(Index));
     Memo->SetModified(false);
     Memo->InitMargins();
     Memo->show();
@@ -522,6 +524,8 @@ void TMainPages::ChgPageTitleActionExecute() {
 void TMainPages::RenamePage(int Index, const QString& Title) {
     DataMgr->RenamePage(Index, Title);
     FTabSet->Tabs().Put(Index, Title);
+    if (TPadMemo* Memo = ExistingPageMemo(Index))
+        Memo->setAccessibleName(Title);
 }
 
 void TMainPages::PopupPickMenuActionExecute() {
