@@ -441,7 +441,7 @@ private Q_SLOTS:
         Form->show();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         TPadMemo* Memo = Form->PageMemo(0);
-        Memo->moveCursor(QTextCursor::End);
+        Memo->SetSelStart(Memo->TextLength());
         const QString File = DataMgr->FileNames().at(0);
         QString Typed;
         for (const char* Key : {"a", "b", "c"}) {
