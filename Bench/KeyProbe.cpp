@@ -19,15 +19,6 @@ namespace {
 
 xcb_connection_t* C;
 
-long RssKb(pid_t Pid) {
-    std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("VmRSS:", 0) == 0)
-            return std::atol(Line.c_str() + 6);
-    return -1;
-}
-
 // The top left part of the window, where the editor shows the beginning of the page and the
 // caret waits at start.
 std::vector<uint32_t> Picture(xcb_window_t W) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -131,4 +132,14 @@ inline double WaitMs(std::chrono::steady_clock::time_point Start, TCondition Con
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
         .count();
+}
+
+// The resident memory of a process, in kilobytes; -1 when it is gone.
+inline long RssKb(pid_t Pid) {
+    std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind("VmRSS:", 0) == 0)
+            return std::atol(Line.c_str() + 6);
+    return -1;
 }
