@@ -45,60 +45,6 @@ bool ShownAndActive(xcb_window_t W) {
     return IsViewable(C, W) && ActiveWindow() == W;
 }
 
-// XTEST FakeInput, spoken directly: the development files of the extension's binding are not
-// needed for one request.
-xcb_extension_t XTestExtension = {"XTEST", 0};
-
-struct TFakeInputRequest {
-    uint8_t MajorOpcode, MinorOpcode;
-    uint16_t Length;
-    uint8_t Type, Detail, Pad0[2];
-    uint32_t Time;
-    xcb_window_t Root;
-    uint8_t Pad1[8];
-    int16_t RootX, RootY;
-    uint8_t Pad2[7];
-    uint8_t DeviceId;
-};
-static_assert(sizeof(TFakeInputRequest) == 36);
-
-void FakeKey(uint8_t Type, xcb_keycode_t Code) {
-    static const xcb_protocol_request_t Request = {1, &XTestExtension, 2, 1};
-    TFakeInputRequest Out{};
-    Out.Type = Type;
-    Out.Detail = Code;
-    iovec Parts[3];
-    Parts[2].iov_base = &Out;
-    Parts[2].iov_len = sizeof Out;
-    xcb_send_request(C, 0, Parts + 2, &Request);
-}
-
-// Presses the keys in order and releases them in reverse.
-void PressKeys(const std::vector<xcb_keycode_t>& Codes) {
-    for (xcb_keycode_t Code : Codes)
-        FakeKey(XCB_KEY_PRESS, Code);
-    for (auto It = Codes.rbegin(); It != Codes.rend(); ++It)
-        FakeKey(XCB_KEY_RELEASE, *It);
-    xcb_flush(C);
-}
-
-xcb_keycode_t KeyCode(xcb_key_symbols_t* Symbols, xcb_keysym_t KeySym) {
-    xcb_keycode_t* Codes = xcb_key_symbols_get_keycode(Symbols, KeySym);
-    const xcb_keycode_t Code = Codes ? Codes[0] : 0;
-    free(Codes);
-    return Code;
-}
-
-// Milliseconds from Start until Condition holds; negative after 5 seconds.
-template <typename TCondition> double WaitMs(TClock::time_point Start, TCondition Condition) {
-    while (!Condition()) {
-        if (TClock::now() - Start > std::chrono::seconds(5))
-            return -1;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
 double CpuSeconds(pid_t Pid) {
     std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
     std::string Line;
@@ -167,12 +113,12 @@ int main(int argc, char** argv) {
     std::vector<double> Show, Hide;
     for (int Round = 0; Round < Rounds; ++Round) {
         auto Start = TClock::now();
-        PressKeys({Escape});
+        PressKeys(C, {Escape});
         Hide.push_back(WaitMs(Start, [&] { return !IsViewable(C, W); }));
         // Let the window manager finish with the window before the next press.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Start = TClock::now();
-        PressKeys({Alt, Z});
+        PressKeys(C, {Alt, Z});
         Show.push_back(WaitMs(Start, [&] { return ShownAndActive(W); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (Hide.back() < 0 || Show.back() < 0) {
@@ -184,7 +130,7 @@ int main(int argc, char** argv) {
 
     double IdleCpu = -1;
     if (Status == 0) {
-        PressKeys({Escape});
+        PressKeys(C, {Escape});
         WaitMs(TClock::now(), [&] { return !IsViewable(C, W); });
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const double Before = CpuSeconds(Child);

@@ -18,19 +18,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-long RssKb(pid_t Pid) {
-    std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("VmRSS:", 0) == 0)
-            return std::atol(Line.c_str() + 6);
-    return -1;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     int First = 1, SettleMs = 1000;
     if (argc > 2 && std::string(argv[1]) == "--settle-ms") {

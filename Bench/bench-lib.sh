@@ -43,3 +43,25 @@ PY
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+
+# A program folder DIR with one page of MILLIONS million characters: lines of about 80
+# characters, or one single line with "line".
+make_big_app() {
+    local dir=$1 millions=$2 shape=${3:-lines}
+    mkdir -p "$dir/Data"
+    cp "$build/bin/notelark" "$dir/"
+    printf '[Config]\nPromptMinToTray=False\n' >"$dir/Config.ini"
+    python3 - "$dir/Data" "$millions" "$shape" <<'PY'
+import sys
+folder, millions, shape = sys.argv[1], float(sys.argv[2]), sys.argv[3]
+size = int(millions * 1_000_000)
+unit = "Notelark 记事本 a long page of exported log lines 1234567890 abcdefghij ABCDEFGHIJ"
+if shape == "line":
+    body = (unit + " ") * (size // (len(unit) + 1) + 1)
+else:
+    body = (unit + "\r\n") * (size // (len(unit) + 2) + 1)
+with open(f"{folder}/big.txt", "wb") as f:
+    f.write(b"\xff\xfe" + f"0\r\nBig\r\n\r\n{body[:size]}\r\n".encode("utf-16-le"))
+PY
+    find "$dir/Data" -type f -exec touch -d '-1 hour' {} +
+}

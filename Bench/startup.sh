@@ -3,10 +3,14 @@
 # and resident memory, with N pages of S kilobytes, against the same start with one page and
 # against a bare Qt window with a tray icon (the floor).
 #   Bench/startup.sh BUILD_DIR [PAGES] [KB_PER_PAGE] [RUNS]
+#   Bench/startup.sh BUILD_DIR big [RUNS]    (one page of millions of characters: big-page.sh)
 # The three starts take turns in every round, so that a busy moment of a shared machine falls
 # on all of them alike; medians and the ratio to the floor are printed. Build BUILD_DIR in
 # Release for figures worth reporting.
 set -euo pipefail
+if [ "${2:-}" = big ]; then
+    exec "$(dirname "$0")/big-page.sh" "$1" "${@:3}"
+fi
 build=$(cd "$1" && pwd)
 pages=${2:-100}
 kb=${3:-4}

@@ -14,6 +14,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -1046,4 +1047,67 @@ TEST_F(DataManagerTest, KeptHeadsThatDoNotFitChangeNothing) {
         EXPECT_EQ(StartOrder(0), Expected); // and with what that start kept
         EXPECT_EQ(Snapshot(Folder.DataPath()), Files);
     }
+}
+
+// A long page is written on a thread of its own while the window goes on: the file is replaced
+// whole, one write at a time, and whatever else touches the file waits for it, so that a newer
+// text is never overwritten by an older one.
+TEST_F(DataManagerTest, AWriteInTheBackgroundIsWholeAndTheNewestTextWins) {
+    const QString Long = QString(QStringLiteral("line of a long page\r\n")).repeated(50'000);
+    TDataManager Store;
+    Store.AddPage("Long");
+    const QString File = Store.FileNames().at(0);
+    std::atomic<int> DoneCalls{0};
+    ASSERT_TRUE(Store.UpdatePageInBackground(0, "Long", Long + "older", [&] { ++DoneCalls; }));
+    EXPECT_TRUE(Store.WriteUnderWay());
+    // One at a time: a second one is refused until the first one's result is taken.
+    EXPECT_FALSE(Store.UpdatePageInBackground(0, "Long", Long + "other", {}));
+    EXPECT_EQ(Store.OutsideChange(0), ocNone);
+    // A write of the same page from the window waits for the one under way: its text wins.
+    ASSERT_TRUE(Store.UpdatePage(0, "Long", Long + "newest"));
+    EXPECT_EQ(DoneCalls, 1);
+    EXPECT_EQ(ReadRaw(File), PageFile("0", "Long", Long + "newest\r\n"));
+    const TDataManager::TWriteResult Result = Store.TakeWriteResult();
+    EXPECT_EQ(Result.FileName, File);
+    EXPECT_TRUE(Result.Written);
+    EXPECT_FALSE(Store.WriteUnderWay());
+    EXPECT_TRUE(Store.TakeWriteResult().FileName.isEmpty());
+
+    // The file counts as known as written: no outside change, and the next write goes in.
+    ASSERT_TRUE(Store.UpdatePageInBackground(0, "Long", Long, {}));
+    EXPECT_TRUE(Store.TakeWriteResult().Written);
+    EXPECT_EQ(Store.OutsideChange(0), ocNone);
+    EXPECT_EQ(ReadRaw(File), PageFile("0", "Long", Long));
+    EXPECT_EQ(QDir(Folder.DataPath()).entryList(QDir::Files),
+              QStringList{QFileInfo(File).fileName()});
+}
+
+TEST_F(DataManagerTest, AWriteInTheBackgroundLeavesAnotherProgramsVersionAndReportsFailures) {
+    MakePages(1);
+    {
+        TDataManager Store;
+        Pages(Store); // as the window takes them at start
+        const QString File = Store.FileNames().at(0);
+        const QByteArray Theirs = PageFile("0", "P0", "THEIRS\r\n");
+        WriteRaw(File, Theirs);
+        ASSERT_TRUE(Store.UpdatePageInBackground(0, "P0", "mine", {}));
+        const TDataManager::TWriteResult Result = Store.TakeWriteResult();
+        EXPECT_FALSE(Result.Written);
+        EXPECT_TRUE(Result.Failure.isEmpty());
+        EXPECT_EQ(ReadRaw(File), Theirs);
+        TPageItem Seen;
+        Store.ReadPage(0, Seen);
+        // The store ends only once the write is over, which then holds the text whole.
+        ASSERT_TRUE(Store.UpdatePageInBackground(0, "P0", "mine", {}));
+        EXPECT_TRUE(Store.WriteUnderWay());
+    }
+    TDataManager Store;
+    EXPECT_EQ(Pages(Store).at(0).PageText, "mine\r\n");
+    TReadOnlyFolder ReadOnly(Folder.DataPath());
+    if (!ReadOnly.Ok())
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    ASSERT_TRUE(Store.UpdatePageInBackground(0, "P0", "mine", {}));
+    const TDataManager::TWriteResult Result = Store.TakeWriteResult();
+    EXPECT_FALSE(Result.Written);
+    EXPECT_TRUE(Result.Failure.contains(Store.FileNames().at(0))) << Result.Failure.toStdString();
 }

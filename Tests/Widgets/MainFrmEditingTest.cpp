@@ -6,6 +6,7 @@
 #include "Core/Settings/AppConfigMgr.h"
 #include "Core/Store/DataManager.h"
 #include "ModalDialogs.h"
+#include "UI/Controls/MenuList.h"
 #include "UI/Controls/PadMemo.h"
 #include "UI/Controls/PadTabSet.h"
 #include "UI/Dialogs/FindReplaceFrm.h"
@@ -540,6 +541,47 @@ private Q_SLOTS:
         AppConfig->SetInsertCustomList({});
         OpenInsertMenu(Window());
         QVERIFY(CustomInsertItems(Window()).isEmpty());
+    }
+
+    // More texts than a menu shows at once: one list between the separators, each row the
+    // item's caption without its mnemonic mark; Enter or a click on a row inserts its text.
+    void InsertMenuListsVeryManyTextsInOneList() {
+        QStringList Texts;
+        for (int I = 0; I < 5000; ++I)
+            Texts << LinesToCommaText(QStringLiteral("%1 *\r\n2").arg(I));
+        AppConfig->SetInsertCustomList(Texts);
+        Window().InsertMenu->popup(Window().mapToGlobal(QPoint(10, 10)));
+        const QList<QAction*> Items = CustomInsertItems(Window());
+        QCOMPARE(Items.size(), 1);
+        auto* Rows = qobject_cast<TMenuList*>(Items[0]);
+        QVERIFY(Rows);
+        QCOMPARE(Rows->Count(), 5000);
+        QCOMPARE(Rows->Caption(0), QStringLiteral("1 0 *  2"));
+        QCOMPARE(Rows->Caption(4999), QStringLiteral("5000 4999 *  2"));
+        auto* List = Window().InsertMenu->findChild<QListView*>();
+        QVERIFY(List);
+        QTRY_VERIFY(List->isVisible());
+        QCOMPARE(List->model()->index(4, 0).data().toString(), QStringLiteral("5 4 *  2"));
+
+        Memo().SetText(QString());
+        List->setFocus();
+        List->setCurrentIndex(List->model()->index(3, 0));
+        QTest::keyClick(List, Qt::Key_Return);
+        QVERIFY(!Window().InsertMenu->isVisible());
+        QCOMPARE(Memo().Text(), QStringLiteral("6"));
+
+        Window().InsertMenu->popup(Window().mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(List->isVisible());
+        const QRect Row = List->visualRect(List->model()->index(10, 0));
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Row.center());
+        QVERIFY(!Window().InsertMenu->isVisible());
+        QCOMPARE(Memo().Text(), QStringLiteral("620"));
+
+        // Few again: items once more.
+        AppConfig->SetInsertCustomList(Texts.mid(0, 3));
+        OpenInsertMenu(Window());
+        QCOMPARE(CustomInsertItems(Window()).size(), 3);
+        QCOMPARE(CustomInsertItems(Window()).at(2)->text(), QStringLiteral("&3 2 *  2"));
     }
 
     void FontColourAndWordWrapReachEveryEditor() {

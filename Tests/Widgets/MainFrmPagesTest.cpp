@@ -429,6 +429,46 @@ private Q_SLOTS:
         QCOMPARE(ReadPage(Path() + "Data/page3.txt"), "3\r\np3\r\n\r\ntext 3\r\n" + Long);
     }
 
+    // A long page is written while typing goes on: what is typed meanwhile goes into the file
+    // with a later save, never overwritten by the older text, and the last save of the run
+    // (the way out) waits for the write under way.
+    void ALongPageIsSavedWhileTypingGoesOn() {
+        const QString Long = QString("a line of a long page\r\n").repeated(20'000);
+        Folder = std::make_unique<TTestAppFolder>();
+        WritePage(Path(), 0, "long", Long);
+        WritePage(Path(), 1, "short", "text 1");
+        Modules = std::make_unique<TModuleObjects>();
+        Form = std::make_unique<TMainForm>();
+        Form->SaveTimer->stop();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        TPadMemo* Memo = Form->PageMemo(0);
+        Memo->SetSelStart(Memo->TextLength());
+        const QString File = DataMgr->FileNames().at(0);
+        QString Typed;
+        for (const char* Key : {"a", "b", "c"}) {
+            QTest::keyClicks(Memo, Key);
+            Typed += Key;
+            // Started in the background, or waiting for the write under way.
+            Form->SaveModifiedPages();
+            QVERIFY(Form->Pages()->HasUnsavedPages());
+        }
+        QTest::keyClicks(Memo, "d");
+        Typed += "d";
+        QTRY_VERIFY_WITH_TIMEOUT((Form->SaveModifiedPages(), !Form->Pages()->HasUnsavedPages()),
+                                 5000);
+        QCOMPARE(ReadPage(File), "0\r\nlong\r\n\r\n" + Long + Typed + "\r\n");
+
+        // The way out: the write under way is over before the last one starts.
+        QTest::keyClicks(Memo, "e");
+        Form->SaveModifiedPages();
+        QTest::keyClicks(Memo, "f");
+        QVERIFY(Form->Pages()->WriteModifiedPages().isEmpty());
+        QVERIFY(!Form->Pages()->HasUnsavedPages());
+        QCOMPARE(ReadPage(File), "0\r\nlong\r\n\r\n" + Long + Typed + "ef\r\n");
+        QCOMPARE(Form->PageCount(), 2);
+    }
+
     void ShortcutsReachTheirCommands_data() {
         QTest::addColumn<QString>("Action");
         QTest::addColumn<int>("Key");

@@ -292,6 +292,55 @@ private Q_SLOTS:
         }
     }
 
+    // Keys typed while the rest of a long page is still going in land where the caret was put,
+    // and the rest follows after what was typed: the whole text, the typed keys and the
+    // modification flag all hold at every moment. A key at the end of what is in yet waits
+    // for the rest, so that nothing comes between the caret and what it was typed after.
+    void TypingWhileTheRestGoesInLandsAtTheCaret() {
+        QString Text;
+        for (int I = 0; I < 100'000; ++I)
+            Text += QStringLiteral("line %1\r\n").arg(I);
+        for (const bool AtLoadedEnd : {false, true}) {
+            TPadMemo Long;
+            QSignalSpy Modified(&Long, &TMemo::ModifiedSet);
+            Long.resize(300, 200);
+            Long.SetText(Text);
+            Long.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&Long));
+            const int Full = int(Text.count(u'\n')) + 1;
+            QVERIFY(Long.document()->blockCount() < Full);
+            QString Expected = Text;
+            if (AtLoadedEnd) {
+                // Scrolled down to what has come so far and clicked after it.
+                Long.moveCursor(QTextCursor::End);
+                const QTextDocument* Doc = Long.document();
+                const int At = Doc->characterCount() - 1 + Doc->blockCount() - 1;
+                QTest::keyClicks(&Long, "x");
+                Expected.insert(At, u'x');
+                QCOMPARE(Long.document()->blockCount(), Full);
+            } else {
+                QTest::keyClicks(&Long, "ab");
+                Expected.prepend("ab");
+                QVERIFY(Long.document()->blockCount() < Full);
+                QCOMPARE(Long.Text(), Expected);
+                QCOMPARE(Long.TextLength(), Expected.size());
+                QVERIFY(Long.Modified());
+                // A step or more of the rest, then more keys.
+                QTRY_VERIFY(Long.document()->blockCount() > 20'000);
+                QTest::keyClicks(&Long, "c");
+                QTest::keyClick(&Long, Qt::Key_Return);
+                Expected.insert(2, "c\r\n");
+            }
+            QTRY_COMPARE(Long.document()->blockCount(), Full + (AtLoadedEnd ? 0 : 1));
+            QCOMPARE(Long.Text(), Expected);
+            QVERIFY(Long.Modified());
+            QVERIFY(Modified.count() >= 1);
+            // The flag set by the keys is the one a save clears.
+            Long.SetModified(false);
+            QVERIFY(!Long.Modified());
+        }
+    }
+
     void ShiftEnterBreaksTheLine() {
         Memo->SetText("");
         QTest::keyClicks(Memo, "a");

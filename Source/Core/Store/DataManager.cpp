@@ -15,6 +15,7 @@ TDataManager* DataMgr = nullptr;
 #include <QUuid>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <numeric>
 
@@ -390,6 +391,7 @@ QString TDataManager::NewFileName(const QString& Folder) {
 // the change still shows as one (OutsideChange), and one changed between the read and the write
 // is left as it is.
 void TDataManager::RenumberFiles(bool OnlyUnplaced) {
+    SettleWrite();
     if (!OnlyUnplaced)
         FScanned.clear();
     TAtomicFileWriter Writer;
@@ -473,24 +475,95 @@ bool TDataManager::UpdatePage(int PageIndex, const QString& PageTitle, const QSt
     if (!IsValidIndex(PageIndex))
         return true;
     const QString& FileName = FFileNames.at(PageIndex);
+    SettleWrite(FileName);
     KeepOriginal(FileName);
+    const std::optional<size_t> Written =
+        WritePageFile(FileName, PageIndex, PageTitle, PageText, KnownHash(FileName));
+    if (!Written)
+        return false;
+    NoteFile(FileName, *Written);
+    return true;
+}
+
+std::optional<size_t> TDataManager::WritePageFile(const QString& FileName, int PageIndex,
+                                                  const QString& PageTitle, const QString& PageText,
+                                                  std::optional<size_t> Known) {
     const QString Text = PageFileText(PageLines(PageIndex, PageTitle, SplitLines(PageText)));
-    const auto Known = FHashes.constFind(FileName);
     TAtomicFileWriter Writer;
     // Only the file as the store last wrote or read it is written over; a file it never saw
     // (a new page's name) only where there is none.
     Writer.Add(FileName, EncodePageText(Text),
-               Known == FHashes.cend() ? TAtomicFileWriter::TReplacedCheck(NoFileThere)
-                                       : ContentCheck(*Known));
+               Known ? ContentCheck(*Known) : TAtomicFileWriter::TReplacedCheck(NoFileThere));
     if (!Writer.Commit().isEmpty())
+        return std::nullopt;
+    return ContentHash(Text);
+}
+
+std::optional<size_t> TDataManager::KnownHash(const QString& FileName) const {
+    const auto Known = FHashes.constFind(FileName);
+    return Known == FHashes.cend() ? std::nullopt : std::optional<size_t>(*Known);
+}
+
+bool TDataManager::UpdatePageInBackground(int PageIndex, const QString& PageTitle,
+                                          const QString& PageText, std::function<void()> Done) {
+    if (!IsValidIndex(PageIndex) || WriteUnderWay())
         return false;
-    NoteFile(FileName, ContentHash(Text));
+    const QString& FileName = FFileNames.at(PageIndex);
+    KeepOriginal(FileName);
+    FWriteFile = FileName;
+    FWrite =
+        std::async(std::launch::async, [=, Known = KnownHash(FileName), Done = std::move(Done)] {
+            TWriteJob Job;
+            try {
+                Job.Hash = WritePageFile(FileName, PageIndex, PageTitle, PageText, Known);
+            } catch (const EFileError& E) {
+                Job.Failure = E.Message();
+            }
+            if (Done)
+                Done();
+            return Job;
+        });
     return true;
+}
+
+bool TDataManager::WritingUnfinished(const QString& FileName) const {
+    if (!FWrite.valid() || FileName != FWriteFile)
+        return false;
+    if (!WriteFinished())
+        return true;
+    SettleWrite();
+    return false;
+}
+
+bool TDataManager::WriteFinished() const {
+    if (!FWrite.valid())
+        return FWriteResult.has_value();
+    return FWrite.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+TDataManager::TWriteResult TDataManager::TakeWriteResult() {
+    SettleWrite();
+    return std::exchange(FWriteResult, std::nullopt).value_or(TWriteResult());
+}
+
+void TDataManager::SettleWrite(const QString& FileName) const {
+    if (!FWrite.valid() || (!FileName.isEmpty() && FileName != FWriteFile))
+        return;
+    const TWriteJob Job = FWrite.get();
+    // The file may have gone from the list in the meantime only by a call that waited here.
+    if (Job.Hash)
+        const_cast<TDataManager*>(this)->NoteFile(FWriteFile, *Job.Hash);
+    FWriteResult = TWriteResult{FWriteFile, Job.Hash.has_value(), Job.Failure};
+}
+
+TDataManager::~TDataManager() {
+    SettleWrite();
 }
 
 void TDataManager::RemovePage(int PageIndex, bool RemoveToRecycle) {
     if (!IsValidIndex(PageIndex))
         return;
+    SettleWrite();
     const QString FileName = FFileNames.takeAt(PageIndex);
     FOwnFiles.remove(FileName);
     FStamps.remove(FileName);
@@ -510,6 +583,7 @@ void TDataManager::RenamePage(int PageIndex, const QString& NewPageTitle) {
     if (!IsValidIndex(PageIndex))
         return;
     const QString& FileName = FFileNames.at(PageIndex);
+    SettleWrite(FileName);
     for (int Attempt = 0;; ++Attempt) {
         const QByteArray Bytes = ReadFileBytes(FileName);
         const QString Content = DecodeTextFile(Bytes);
@@ -542,6 +616,7 @@ void TDataManager::MovePage(int CurPageIndex, int NewPageIndex) {
 
 TPageItem TDataManager::ReadPageItem(int PageIndex) const {
     const QString& FileName = FFileNames.at(PageIndex);
+    SettleWrite(FileName);
     QString Content;
     TFileStamp Stamp;
     if (const auto Scanned = FScanned.find(FileName); Scanned != FScanned.end()) {
@@ -672,6 +747,8 @@ bool TDataManager::OlderThanKnown(int PageIndex) const {
     if (!IsValidIndex(PageIndex))
         return false;
     const QString& FileName = FFileNames.at(PageIndex);
+    if (WritingUnfinished(FileName))
+        return false;
     const auto Known = FStamps.constFind(FileName);
     const TFileStamp Now = StampOf(FileName);
     return Known != FStamps.cend() && Now.Size >= 0 && Now.ModifiedNs < Known->ModifiedNs;
@@ -719,6 +796,9 @@ TOutsideChange TDataManager::OutsideChange(int PageIndex) const {
     if (!IsValidIndex(PageIndex))
         return ocNone;
     const QString& FileName = FFileNames.at(PageIndex);
+    // The store's own write changes the file until it is over.
+    if (WritingUnfinished(FileName))
+        return ocNone;
     const TFileStamp Now = StampOf(FileName);
     if (Now == FStamps.value(FileName))
         return ocNone;

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <future>
+#include <optional>
+
 // One stored page as GetPageList delivers it.
 struct TPageItem {
     int PageIndex = 0;    // position of the page; equals the item's position in the list
@@ -74,8 +78,8 @@ public:
     // renumbering fixes the files. Run it only while the program folder is locked to this
     // process: the temporary files of another instance would look like leftovers.
     TDataManager();
-    // Leaves every file as it is.
-    ~TDataManager() = default;
+    // Leaves every file as it is; a write under way in the background is finished first.
+    ~TDataManager();
 
     // Creates the file of a new last page with the title and no text; returns its index. When
     // the file cannot be written, nothing is added.
@@ -84,6 +88,28 @@ public:
     // store last wrote or read it is written over, judged by its content: false, and nothing
     // written, when another program's version is there (see ReadPage).
     bool UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText);
+
+    // How a write in the background ended.
+    struct TWriteResult {
+        QString FileName;     // empty: no write was started since the last result was taken
+        bool Written = false; // false with no Failure: another program's version was in the way
+        QString Failure;      // the message of an EFileError
+    };
+    // UpdatePage on a thread of its own, for a page too long to be written while the user
+    // waits: the text is taken as it is now (a copy shares its characters), the file is
+    // replaced by the same rules, and Done is called on that thread once it is over. One
+    // write at a time, so that an older text never replaces a newer one: false, and nothing
+    // started, while the last one's result has not been taken. Every other call that touches
+    // the file waits for the write first; OutsideChange does not count it as another
+    // program's change.
+    bool UpdatePageInBackground(int PageIndex, const QString& PageTitle, const QString& PageText,
+                                std::function<void()> Done);
+    // A write started in the background whose result has not been taken yet.
+    bool WriteUnderWay() const { return FWrite.valid() || FWriteResult.has_value(); }
+    // Whether that write is over (its result can be taken without waiting).
+    bool WriteFinished() const;
+    // The result of the write started in the background, waiting for it if need be.
+    TWriteResult TakeWriteResult();
     // Deletes the page's file (to the trash or for good, failures ignored: a file that survives
     // comes back at the next start), closes the gap and renumbers every file.
     void RemovePage(int PageIndex, bool RemoveToRecycle);
@@ -149,6 +175,13 @@ private:
     static TFileStamp StampOfHead(const TFileHead& Head);
     // A check that the file a write replaces holds the content of that hash.
     static TAtomicFileWriter::TReplacedCheck ContentCheck(size_t Hash);
+    // Replaces the page's file with its index, title and text, when it holds the content of
+    // hash Known (no file at all without one): the hash of what it holds now, or none when
+    // another program's version was in the way. Touches no store.
+    static std::optional<size_t> WritePageFile(const QString& FileName, int PageIndex,
+                                               const QString& PageTitle, const QString& PageText,
+                                               std::optional<size_t> Known);
+    std::optional<size_t> KnownHash(const QString& FileName) const;
 
     QStringList FFileNames;
     // Each page file as this run last wrote or read it, and a hash of what it held then.
@@ -164,6 +197,19 @@ private:
     // Page files whose first line does not give their position (put into Data by another
     // program), until the store writes them.
     QSet<QString> FUnplaced;
+    // The write in the background, its file, and its result once taken in here.
+    struct TWriteJob {
+        std::optional<size_t> Hash; // none: the file was left as it was
+        QString Failure;
+    };
+    mutable std::future<TWriteJob> FWrite;
+    mutable QString FWriteFile;
+    mutable std::optional<TWriteResult> FWriteResult;
+    // Waits for the write in the background to FileName (to any file when empty) and takes in
+    // its result: the file counts as known as written.
+    void SettleWrite(const QString& FileName = QString()) const;
+    // A write in the background to FileName is still under way (one that is over is taken in).
+    bool WritingUnfinished(const QString& FileName) const;
 
     void LoadFileNames();
     QList<int> ScanFolder(TPageHeadCache& Heads);

@@ -22,6 +22,8 @@ const QString CrLf = QStringLiteral("\r\n");
 
 // Characters of a long text that an editor shows before its document holds all of it.
 constexpr qsizetype PreviewLength = 32 * 1024;
+// ... and that go in at a time after that, between which keys and paints are handled.
+constexpr qsizetype FillStepLength = 256 * 1024;
 
 // The document separates lines with U+2029; the program's text uses CR LF.
 // One pass of block copies: QString::replace takes several times as long on a large page.
@@ -108,6 +110,8 @@ TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
 }
 
 QString TMemo::Text() const {
+    if (FPreview)
+        return ToCrLf(document()->toRawText()) + QStringView(FPendingText).sliced(FFilled);
     if (FPending)
         return FPendingText;
     // toPlainText() would turn no-break spaces into blanks: a page must come back as typed.
@@ -116,6 +120,7 @@ QString TMemo::Text() const {
 
 void TMemo::SetText(const QString& Value) {
     FPendingModified = false;
+    EndFilling();
     if (isVisible()) {
         FPending = false;
         FPendingText.clear();
@@ -138,25 +143,94 @@ void TMemo::EnsureDocument() const {
 }
 
 void TMemo::FillDocument() {
+    if (FPreview) {
+        AppendPending(FPendingText.size());
+        return;
+    }
     FPending = false;
     const QString Pending = std::move(FPendingText);
     FPendingText.clear();
-    // A click into the beginning shown so far placed the caret and the view: both stay.
-    const bool Preview = std::exchange(FPreview, false);
-    const QTextCursor Before = textCursor();
-    const int Scrolled = verticalScrollBar()->value();
+    const QScopedValueRollback Guard(FTrimming, true);
+    setPlainText(Pending);
+    document()->setModified(FPendingModified);
+}
+
+// The rest of the text goes in at the end of the document, after whatever was typed into the
+// beginning meanwhile, up to Upto in the pending text.
+void TMemo::AppendPending(qsizetype Upto) {
     {
         const QScopedValueRollback Guard(FTrimming, true);
-        setPlainText(Pending);
-        document()->setModified(FPendingModified);
+        const bool Modified = document()->isModified();
+        // A caret put at the end of what is in stays there, before the rest.
+        const QTextCursor Caret = textCursor();
+        const int Anchor = Caret.anchor(), Position = Caret.position();
+        QTextCursor End(document());
+        End.movePosition(QTextCursor::End);
+        End.insertText(QStringView(FPendingText).sliced(FFilled, Upto - FFilled).toString());
+        document()->setModified(Modified);
+        FFilled = Upto;
+        if (textCursor().position() != Position || textCursor().anchor() != Anchor) {
+            QTextCursor Kept(document());
+            Kept.setPosition(Anchor);
+            Kept.setPosition(Position, QTextCursor::KeepAnchor);
+            setTextCursor(Kept);
+        }
     }
-    if (!Preview)
+    if (FFilled < FPendingText.size())
         return;
-    QTextCursor After(document());
-    After.setPosition(Before.anchor());
-    After.setPosition(Before.position(), QTextCursor::KeepAnchor);
-    setTextCursor(After);
-    verticalScrollBar()->setValue(Scrolled);
+    const bool WasModified = Modified();
+    EndFilling();
+    FPending = false;
+    FPendingText.clear();
+    const QScopedValueRollback Guard(FTrimming, true);
+    document()->setModified(WasModified);
+}
+
+void TMemo::FillStep() {
+    if (!FPreview)
+        return;
+    // A text of few and long lines goes in at once: a line that grows step by step is laid out
+    // again at every step.
+    const qsizetype Break = FPendingText.size() - FFilled <= FillStepLength
+                                ? -1
+                                : FPendingText.lastIndexOf(u'\n', FFilled + FillStepLength);
+    if (Break < FFilled) {
+        FillDocument();
+        return;
+    }
+    AppendPending(Break + 1);
+    QTimer::singleShot(0, this, &TMemo::FillStep);
+}
+
+void TMemo::EndFilling() {
+    if (!std::exchange(FPreview, false))
+        return;
+    FFilled = 0;
+    FFillQueued = false;
+    document()->setUndoRedoEnabled(true);
+}
+
+// While the rest of a long text goes in, a key that types, deletes or moves the caret by a
+// character or a line, well before the end of what is in, needs no more of it: it works where
+// the caret is, and the rest comes after. Any other key waits for the whole text.
+bool TMemo::KeyNeedsWholeText(const QKeyEvent* Event) const {
+    if (!FPreview)
+        return true;
+    if (Event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return true;
+    static const int LocalKeys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return,
+                                    Qt::Key_Enter,     Qt::Key_Left,   Qt::Key_Right,
+                                    Qt::Key_Up,        Qt::Key_Down};
+    const QString Typed = Event->text();
+    const bool Local =
+        (!Typed.isEmpty() && Typed.front().isPrint()) ||
+        std::find(std::begin(LocalKeys), std::end(LocalKeys), Event->key()) != std::end(LocalKeys);
+    return !Local || !WellBeforeLoadedEnd();
+}
+
+bool TMemo::WellBeforeLoadedEnd() const {
+    const QTextCursor Cursor = textCursor();
+    return document()->findBlock(Cursor.selectionEnd()).next().next().isValid();
 }
 
 void TMemo::ShowText() {
@@ -170,13 +244,25 @@ void TMemo::ShowText() {
     qsizetype Cut = PreviewLength;
     if (FPendingText.at(Cut - 1).isHighSurrogate())
         --Cut;
+    // Cut after a line break if there is one, so that what follows starts a line of its own.
+    if (const qsizetype Break = FPendingText.lastIndexOf(u'\n', Cut - 1); Break > 0)
+        Cut = Break + 1;
     const QScopedValueRollback Guard(FTrimming, true);
     setPlainText(FPendingText.first(Cut));
     document()->setModified(false);
+    // What is typed before the whole text is in cannot be undone: the steps that put the
+    // rest in would be undone with it.
+    document()->setUndoRedoEnabled(false);
+    FFilled = Cut;
     FPreview = true;
 }
 
 int TMemo::TextLength() const {
+    if (FPreview) {
+        const QTextDocument* Doc = document();
+        return Doc->characterCount() - 1 + Doc->blockCount() - 1 +
+               int(FPendingText.size() - FFilled);
+    }
     if (FPending)
         return int(FPendingText.size());
     const QTextDocument* Doc = document();
@@ -216,10 +302,14 @@ QString TMemo::SelText() const {
 }
 
 bool TMemo::Modified() const {
+    if (FPreview)
+        return FPendingModified || document()->isModified();
     return FPending ? FPendingModified : document()->isModified();
 }
 
 void TMemo::SetModified(bool Value) {
+    if (FPreview && !Value)
+        document()->setModified(false);
     if (!FPending) {
         document()->setModified(Value);
         return;
@@ -289,7 +379,14 @@ bool TMemo::event(QEvent* Event) {
     switch (Event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
+        if (KeyNeedsWholeText(static_cast<QKeyEvent*>(Event)))
+            EnsureDocument();
+        break;
     case QEvent::InputMethod:
+        if (!FPreview || !WellBeforeLoadedEnd())
+            EnsureDocument();
+        break;
+    case QEvent::ContextMenu:
         EnsureDocument();
         break;
     case QEvent::FocusIn:
@@ -320,13 +417,11 @@ void TMemo::showEvent(QShowEvent* Event) {
 
 void TMemo::paintEvent(QPaintEvent* Event) {
     QPlainTextEdit::paintEvent(Event);
-    // The beginning is on the screen now: the whole text follows as soon as nothing else waits.
+    // The beginning is on the screen now: the rest follows in steps as soon as nothing else
+    // waits.
     if (FPreview && !FFillQueued) {
         FFillQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            FFillQueued = false;
-            EnsureDocument();
-        });
+        QTimer::singleShot(0, this, &TMemo::FillStep);
     }
 }
 

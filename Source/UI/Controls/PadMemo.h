@@ -14,9 +14,13 @@
 // other QPlainTextEdit calls directly on a hidden editor calls EnsureDocument() first.
 //
 // Filling the document with a long text takes a while (a tenth of a second for 5 MB). When such
-// an editor is shown, it first shows only the beginning of the text and fills the document once
-// that has been painted: the window never waits for text that is not on the screen yet. Until
-// then the text stays pending, as for a hidden editor; the first key or edit fills it at once.
+// an editor is shown, it first shows only the beginning of the text and, once that has been
+// painted, puts the rest in at the end in steps, between which keys and paints are handled: the
+// window never waits for text that is not on the screen yet. Meanwhile Text(), TextLength() and
+// Modified() tell the whole text with what was typed; keys that type or move by a character or
+// a line well before the end of what is in work at once (they cannot be undone), and anything
+// else (other keys, a paste, a selection set from outside, the positions) puts the rest in
+// first.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -71,12 +75,19 @@ private:
     // text until it is.
     void ShowText();
     void FillDocument();
+    void AppendPending(qsizetype Upto);
+    void FillStep();
+    void EndFilling();
+    bool KeyNeedsWholeText(const QKeyEvent* Event) const;
+    bool WellBeforeLoadedEnd() const;
 
     // The text set while hidden, line breaks already as the document will read them back.
     mutable QString FPendingText;
     mutable bool FPending = false;
-    // The document holds only the beginning of the pending text, for the screen.
+    // The document holds only the beginning of the pending text, up to FFilled, and the rest is
+    // going in.
     mutable bool FPreview = false;
+    qsizetype FFilled = 0;
     bool FFillQueued = false;
     bool FPendingModified = false;
     int FMaxLength = 0;

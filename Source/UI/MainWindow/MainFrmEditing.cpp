@@ -7,6 +7,7 @@
 #include "Core/Store/LoadedText.h"
 #include "UI/Application.h"
 #include "UI/BaseFrm.h"
+#include "UI/Controls/MenuList.h"
 #include "UI/Controls/PadMemo.h"
 #include "UI/Controls/PadTabSet.h"
 #include "UI/Dialogs/FindReplaceFrm.h"
@@ -41,6 +42,17 @@ const QString TextFileFilter = QStringLiteral("文本文件(*.txt);;所有文件
 // Longest caption text of a custom insert item, in characters and then in pixels.
 constexpr int InsertCaptionChars = 100;
 constexpr int InsertCaptionWidth = 100;
+
+// More insert texts than this are listed in the menu by a TMenuList.
+constexpr int InsertMenuItemLimit = 1000;
+
+// An insert text as its item shows it: one line, cut to the caption's length.
+QString InsertItemCaption(const QString& Item, const QFontMetrics& Metrics) {
+    QString Text = TrimBlanks(CommaTextToLines(Item));
+    Text.replace(u'\r', u' ').replace(u'\n', u' ');
+    return TruncateText(Text.left(InsertCaptionChars), Metrics, InsertCaptionWidth,
+                        QStringLiteral("..."));
+}
 
 // The local files of a drop, in the order given; other URLs are no files to open.
 QStringList DroppedFiles(const QMimeData* Data) {
@@ -486,7 +498,8 @@ void TMainEditing::InsertMenuClick() {
     FInsertMenuBuilt = true;
 }
 
-// The user's insert texts between the two separators.
+// The user's insert texts between the two separators: as items, or, more than a menu shows
+// quickly, in one list that builds only the captions in view.
 void TMainEditing::BuildInsertMenu() {
     const QList<QAction*> Items = FActions.InsertMenu->actions();
     const qsizetype First = Items.indexOf(FActions.InsertN1Item);
@@ -495,11 +508,20 @@ void TMainEditing::BuildInsertMenu() {
         delete Items[I];
     const QStringList& List = AppConfig->InsertCustomList();
     const QFontMetrics Metrics(FWindow->font());
+    if (List.size() > InsertMenuItemLimit) {
+        auto* Rows = new TMenuList(FWindow);
+        Rows->setObjectName(QStringLiteral("InsertList"));
+        // The menu's caption without its mnemonic mark, which a list shows as it is.
+        Rows->SetItems(int(List.size()), [List, Metrics](int I) {
+            return QStringLiteral("%1 %2").arg(QString::number(I + 1),
+                                               InsertItemCaption(List[I], Metrics));
+        });
+        connect(Rows, &TMenuList::Chosen, this, &TMainEditing::InsertCustomItemClick);
+        FActions.InsertMenu->insertAction(FActions.InsertN2Item, Rows);
+        return;
+    }
     for (int I = 0; I < List.size(); ++I) {
-        QString Text = TrimBlanks(CommaTextToLines(List[I]));
-        Text.replace(u'\r', u' ').replace(u'\n', u' ');
-        Text = TruncateText(Text.left(InsertCaptionChars), Metrics, InsertCaptionWidth,
-                            QStringLiteral("..."));
+        const QString Text = InsertItemCaption(List[I], Metrics);
         auto* Item =
             new QAction(QStringLiteral("&%1 %2").arg(QString::number(I + 1), Text), FWindow);
         Item->setData(I);

@@ -19,6 +19,7 @@
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
@@ -26,6 +27,9 @@
 namespace {
 
 constexpr int WatchStartDelayMs = 500;
+// Pages of this many characters and more are saved while the user goes on typing: writing
+// their files takes longer than the pause between two keys.
+constexpr int BackgroundSaveLength = 256 * 1024;
 
 // A page's layer, with its editor once that is built.
 class TPageLayer : public TLayer {
@@ -348,12 +352,18 @@ bool TMainPages::StorePage(int Index, const QString& Text) {
     return true;
 }
 
-QString TMainPages::WriteModifiedPages() {
-    QString Failure;
+QString TMainPages::WriteModifiedPages(bool InBackground) {
+    QString Failure = FinishBackgroundSave(!InBackground);
     for (int I = 0; I < PageCount(); ++I) {
         TPadMemo* Memo = ExistingPageMemo(I);
         if (!Memo || !Memo->Modified())
             continue;
+        // A long page waits for the next tick while another is being written.
+        if (InBackground && Memo->TextLength() >= BackgroundSaveLength) {
+            if (!DataMgr->WriteUnderWay())
+                SaveInBackground(I, Memo);
+            continue;
+        }
         try {
             // Not written: another program keeps changing the file; tried again next time.
             if (StorePage(I, Memo->Text()))
@@ -367,8 +377,54 @@ QString TMainPages::WriteModifiedPages() {
     return Failure;
 }
 
+// A long page is written on a thread of its own, so that typing goes on meanwhile: from its
+// text as it is now, one write at a time. It counts as saved from now on; edits made meanwhile
+// flag it again for the next tick, and a write that does not go through flags it too.
+void TMainPages::SaveInBackground(int Index, TPadMemo* Memo) {
+    const QPointer<TMainPages> Self(this);
+    const bool Started =
+        DataMgr->UpdatePageInBackground(Index, FTabSet->Tabs()[Index], Memo->Text(), [Self] {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [Self] {
+                    if (Self)
+                        Self->BackgroundSaveDone();
+                },
+                Qt::QueuedConnection);
+        });
+    if (Started) {
+        FSavingMemo = Memo;
+        Memo->SetModified(false);
+    }
+}
+
+void TMainPages::BackgroundSaveDone() {
+    if (!FSavingMemo && !DataMgr->WriteUnderWay())
+        return;
+    // Reported by the next tick of the save timer, as a failure there would be.
+    if (const QString Failure = FinishBackgroundSave(false); !Failure.isEmpty())
+        FBackgroundFailure = Failure;
+}
+
+QString TMainPages::FinishBackgroundSave(bool Wait) {
+    if (!DataMgr->WriteUnderWay() || (!Wait && !DataMgr->WriteFinished()))
+        return std::exchange(FBackgroundFailure, QString());
+    const TDataManager::TWriteResult Result = DataMgr->TakeWriteResult();
+    TPadMemo* Memo = std::exchange(FSavingMemo, nullptr);
+    if (Result.Written)
+        return std::exchange(FBackgroundFailure, QString());
+    if (Memo)
+        Memo->SetModified(true);
+    // Another program's version in the way is kept beside the page, as StorePage does; the
+    // page's text follows with the next save.
+    if (const int Index = int(DataMgr->FileNames().indexOf(Result.FileName));
+        Result.Failure.isEmpty() && Index >= 0)
+        TakeOutsideVersion(Index);
+    return Result.Failure.isEmpty() ? std::exchange(FBackgroundFailure, QString()) : Result.Failure;
+}
+
 void TMainPages::SaveModifiedPages() {
-    const QString Failure = WriteModifiedPages();
+    const QString Failure = WriteModifiedPages(true);
     if (Failure.isEmpty()) {
         FSaveErrorShown = false;
     } else if (!FSaveErrorShown) {
@@ -386,6 +442,8 @@ TPageItems TMainPages::UnsavedPages() const {
 }
 
 bool TMainPages::HasUnsavedPages() const {
+    if (DataMgr->WriteUnderWay())
+        return true;
     for (int I = 0; I < PageCount(); ++I)
         if (TPadMemo* Memo = ExistingPageMemo(I); Memo && Memo->Modified())
             return true;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <future>
@@ -57,8 +58,9 @@ public:
     // flag for the next try; the first failure is thrown, once, until a save succeeds again.
     void SaveModifiedPages();
     // Writes the modified pages and returns the first failure's message (empty when all went);
-    // reports nothing.
-    QString WriteModifiedPages();
+    // reports nothing. InBackground: long pages are written on a thread of their own (their
+    // failures come with a later call); otherwise every write is over when it returns.
+    QString WriteModifiedPages(bool InBackground = false);
     // The title and text of every page whose edits are not in the store yet, in page order.
     TPageItems UnsavedPages() const;
     // The unsaved edits are kept elsewhere: no page counts as modified any more.
@@ -141,6 +143,10 @@ private:
     QTimer* FWatchDelay = nullptr;
     // The texts not read at start, while they are being read.
     std::future<TDataManager::TPageFiles> FReading;
+    // The editor whose text is being written in the background, and what went wrong with the
+    // last such write, until it is reported.
+    QPointer<TPadMemo> FSavingMemo;
+    QString FBackgroundFailure;
     qsizetype FUnreadCount = 0;
 
     void CreateTabSet(QWidget* Panel, QMenu* PopupMenu);
@@ -168,4 +174,9 @@ private:
     bool StorePage(int Index, const QString& Text);
     void TakeOutsideVersion(int PageIndex);
     void WriteOwnVersion(int PageIndex);
+    void SaveInBackground(int Index, TPadMemo* Memo);
+    void BackgroundSaveDone();
+    // Takes in the result of the write in the background (waiting for it when Wait): the
+    // failure to report, also one kept from before; empty when there is none.
+    QString FinishBackgroundSave(bool Wait);
 };
