@@ -550,7 +550,7 @@ private Q_SLOTS:
         for (int I = 0; I < 5000; ++I)
             Texts << LinesToCommaText(QStringLiteral("%1 *\r\n2").arg(I));
         AppConfig->SetInsertCustomList(Texts);
-        Window().InsertMenu->popup(Window().mapToGlobal(QPoint(10, 10)));
+        InsertMenu(Window())->popup(Window().mapToGlobal(QPoint(10, 10)));
         const QList<QAction*> Items = CustomInsertItems(Window());
         QCOMPARE(Items.size(), 1);
         auto* Rows = qobject_cast<TMenuList*>(Items[0]);
@@ -558,7 +558,7 @@ private Q_SLOTS:
         QCOMPARE(Rows->Count(), 5000);
         QCOMPARE(Rows->Caption(0), QStringLiteral("1 0 *  2"));
         QCOMPARE(Rows->Caption(4999), QStringLiteral("5000 4999 *  2"));
-        auto* List = Window().InsertMenu->findChild<QListView*>();
+        auto* List = InsertMenu(Window())->findChild<QListView*>();
         QVERIFY(List);
         QTRY_VERIFY(List->isVisible());
         QCOMPARE(List->model()->index(4, 0).data().toString(), QStringLiteral("5 4 *  2"));
@@ -567,14 +567,14 @@ private Q_SLOTS:
         List->setFocus();
         List->setCurrentIndex(List->model()->index(3, 0));
         QTest::keyClick(List, Qt::Key_Return);
-        QVERIFY(!Window().InsertMenu->isVisible());
+        QVERIFY(!InsertMenu(Window())->isVisible());
         QCOMPARE(Memo().Text(), QStringLiteral("6"));
 
-        Window().InsertMenu->popup(Window().mapToGlobal(QPoint(10, 10)));
+        InsertMenu(Window())->popup(Window().mapToGlobal(QPoint(10, 10)));
         QTRY_VERIFY(List->isVisible());
         const QRect Row = List->visualRect(List->model()->index(10, 0));
         QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Row.center());
-        QVERIFY(!Window().InsertMenu->isVisible());
+        QVERIFY(!InsertMenu(Window())->isVisible());
         QCOMPARE(Memo().Text(), QStringLiteral("620"));
 
         // Few again: items once more.

@@ -439,10 +439,10 @@ private Q_SLOTS:
         WritePage(Path(), 1, "short", "text 1");
         Modules = std::make_unique<TModuleObjects>();
         Form = std::make_unique<TMainForm>();
-        Form->SaveTimer->stop();
+        Named<QTimer>(*Form, u"SaveTimer")->stop();
         Form->show();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        TPadMemo* Memo = Form->PageMemo(0);
+        TPadMemo* Memo = Form->Pages()->PageMemo(0);
         Memo->SetSelStart(Memo->TextLength());
         const QString File = DataMgr->FileNames().at(0);
         QString Typed;
@@ -450,23 +450,23 @@ private Q_SLOTS:
             QTest::keyClicks(Memo, Key);
             Typed += Key;
             // Started in the background, or waiting for the write under way.
-            Form->SaveModifiedPages();
+            Form->Pages()->SaveModifiedPages();
             QVERIFY(Form->Pages()->HasUnsavedPages());
         }
         QTest::keyClicks(Memo, "d");
         Typed += "d";
-        QTRY_VERIFY_WITH_TIMEOUT((Form->SaveModifiedPages(), !Form->Pages()->HasUnsavedPages()),
+        QTRY_VERIFY_WITH_TIMEOUT((Form->Pages()->SaveModifiedPages(), !Form->Pages()->HasUnsavedPages()),
                                  5000);
         QCOMPARE(ReadPage(File), "0\r\nlong\r\n\r\n" + Long + Typed + "\r\n");
 
         // The way out: the write under way is over before the last one starts.
         QTest::keyClicks(Memo, "e");
-        Form->SaveModifiedPages();
+        Form->Pages()->SaveModifiedPages();
         QTest::keyClicks(Memo, "f");
         QVERIFY(Form->Pages()->WriteModifiedPages().isEmpty());
         QVERIFY(!Form->Pages()->HasUnsavedPages());
         QCOMPARE(ReadPage(File), "0\r\nlong\r\n\r\n" + Long + Typed + "ef\r\n");
-        QCOMPARE(Form->PageCount(), 2);
+        QCOMPARE(Form->Pages()->PageCount(), 2);
     }
 
     void ShortcutsReachTheirCommands_data() {
