@@ -111,6 +111,11 @@ public:
         }
         return !Off;
     }
+    // Opens what is in the database's place, if anything; a new one waits for the first work.
+    void OpenExisting() {
+        if (QFileInfo::exists(FFileName))
+            Ready();
+    }
     void Close();
     void Record(const QString& Key, const QString& Title, const QString& Text, bool Immediate,
                 qint64 Time);
@@ -590,7 +595,7 @@ bool TPageHistory::Enabled() const {
 }
 
 void TPageHistory::Open() {
-    Post([](TDb& Db) { Db.Ready(); });
+    Post([](TDb& Db) { Db.OpenExisting(); });
 }
 
 void TPageHistory::Record(const QString& Key, const QString& Title, const QString& Text,

@@ -74,7 +74,8 @@ public:
     // Finishes the queued work first.
     ~TPageHistory() override;
 
-    // Opens the database now (on its thread), so that a fault is told before the first version.
+    // Opens the database now (on its thread) if there is one, so that a fault is told before the
+    // first version; a new database is created only by the first version.
     void Open();
 
     // Records the page's state as a version unless it is the page's newest one already. An
