@@ -1,12 +1,43 @@
 #pragma once
 
-// The errors of the expression language, apart from the parser so that the scanner, the nodes
-// and the functions can raise them without seeing it.
+// The errors of the expression language and of its arithmetic, apart from the parser so that
+// the scanner, the nodes and the functions can raise them without seeing it.
 #include "Platform/Core/AppExceptions.h"
 
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
+
+// A text that does not convert to the number asked for.
+class EConvertError : public EException {
+    using EException::EException;
+};
+
+// Integer arithmetic (a remainder by zero).
+class EIntError : public EException {
+    using EException::EException;
+};
+class EDivByZero : public EIntError {
+public:
+    EDivByZero() : EIntError(QStringLiteral("整数除以零。")) {}
+};
+
+// Floating point arithmetic, detected explicitly rather than by processor traps.
+class EMathError : public EException {
+    using EException::EException;
+};
+class EZeroDivide : public EMathError {
+public:
+    EZeroDivide() : EMathError(QStringLiteral("浮点数除以零。")) {}
+};
+class EInvalidOp : public EMathError {
+public:
+    EInvalidOp() : EMathError(QStringLiteral("无效的浮点运算。")) {}
+};
+class EOverflow : public EMathError {
+public:
+    EOverflow() : EMathError(QStringLiteral("浮点运算溢出。")) {}
+};
 
 // Error codes of the expression language (4002 is not used).
 enum TExprErrorCode : int {

@@ -96,7 +96,7 @@ bool TextToFloat(QStringView Text, QChar Separator, double& Value) {
 // ---------------------------------------------------------------------------------------------
 
 TExprParser::TExprParser()
-    : FScanner(std::make_unique<TExprScanner>()), FExprNodes(std::make_unique<TExprNodes>(this)) {}
+    : FScanner(std::make_unique<TExprScanner>()), FExprNodes(std::make_unique<TExprNodes>()) {}
 
 TExprParser::~TExprParser() = default;
 
