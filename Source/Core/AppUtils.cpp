@@ -1,5 +1,6 @@
 #include "Core/AppUtils.h"
 
+#include "Core/Containers.h"
 #include "Platform/Core/AppExceptions.h"
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Autostart.h"
@@ -332,8 +333,6 @@ QUrl ShellTargetUrl(const QString& Target, const QString& Directory) {
 // ---- text conversions (comma text, hex) ----
 
 // The comma-text rules are the property list's; both directions live with it.
-#include "Core/Containers.h"
-
 QString LinesToCommaText(const QString& Text) {
     return StringsToCommaText(SplitLines(Text));
 }

@@ -24,19 +24,10 @@ QString GetAppSubPath(const QString& Name);
 // then decimal digits, or hex digits after $, x, X, 0x or 0X, and nothing after them. Value
 // receives it.
 bool IsIntStr(const QString& S, int* Value = nullptr);
-inline int MinOf(int A, int B) {
-    return A < B ? A : B;
-}
-inline int MaxOf(int A, int B) {
-    return A > B ? A : B;
-}
 inline void SwapInt(int& A, int& B) {
     const int T = A;
     A = B;
     B = T;
-}
-template <typename T> T ChooseValue(bool Flag, const T& TrueValue, const T& FalseValue) {
-    return Flag ? TrueValue : FalseValue;
 }
 // A * B / C rounded to the nearest integer, as the desktop's geometry scaling does;
 // -1 when C is 0.

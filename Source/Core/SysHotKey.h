@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Containers.h"
+#include "Core/NotifyEvent.h"
 #include "Platform/Core/AppExceptions.h"
 #include "Platform/Core/HotKeyBackend.h"
 
@@ -71,7 +72,6 @@ class ESysHotKeyError : public EException {
     using EException::EException;
 };
 
-using TNotifyEvent = std::function<void(QObject* Sender)>;
 using THotKeyEvent = std::function<void(QObject* Sender, quint16 HotKeyIndex)>;
 
 // MOD_SHIFT, MOD_CONTROL, MOD_ALT and MOD_WIN for the modifiers present, or-ed together.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Settings/AppConfigMgr.h"
+#include "Core/BoundsRect.h"
 
 // Where the note window goes: its remembered bounds carried over to the work area of the
 // monitor it is shown on. All rectangles are outer bounds in screen coordinates with exclusive

@@ -1,6 +1,6 @@
 #include "Core/Expr/ExprFunctions.h"
 
-#include "Core/Expr/ExprParser.h"
+#include "Core/Expr/ExprErrors.h"
 #include "Core/FormatSettings.h"
 #include "Platform/Core/AppExceptions.h"
 

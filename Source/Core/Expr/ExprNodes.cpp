@@ -1,7 +1,7 @@
 #include "Core/Expr/ExprNodes.h"
 
+#include "Core/Expr/ExprErrors.h"
 #include "Core/Expr/ExprFunctions.h"
-#include "Core/Expr/ExprParser.h"
 #include "Core/FormatSettings.h"
 #include "Platform/Core/AppExceptions.h"
 

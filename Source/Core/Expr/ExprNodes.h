@@ -38,7 +38,6 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TStrCompOptions)
 
 class TExprNode;
 class TExprNodes;
-class TExprParser;
 using TExprNodeList = std::vector<TExprNode*>;
 
 // Text that one expression may produce in all, its literals and every intermediate string
@@ -149,7 +148,7 @@ private:
 // Owns every node of one expression and knows the root of its tree.
 class TExprNodes {
 public:
-    explicit TExprNodes(TExprParser* AExprParser) : FExprParser(AExprParser) {}
+    TExprNodes() = default;
     ~TExprNodes();
     TExprNodes(const TExprNodes&) = delete;
     TExprNodes& operator=(const TExprNodes&) = delete;
@@ -162,7 +161,6 @@ public:
 
     TExprNode* Root() const { return FRoot; }
     void SetRoot(TExprNode* Value) { FRoot = Value; }
-    TExprParser* ExprParser() const { return FExprParser; }
     qsizetype Count() const { return FCount; }
     // The text budget (see ExprMaxTextLength); Clear renews it.
     void CheckText(qint64 Length) const;
@@ -171,7 +169,6 @@ public:
 private:
     TExprNode* AddNode();
 
-    TExprParser* FExprParser;
     TExprNode* FNodes = nullptr;
     TExprNode* FRoot = nullptr;
     qsizetype FCount = 0;

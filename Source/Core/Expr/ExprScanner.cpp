@@ -1,6 +1,7 @@
 #include "Core/Expr/ExprScanner.h"
 
-#include "Core/Expr/ExprParser.h"
+#include "Core/Expr/ExprErrors.h"
+#include "Core/Expr/ExprNodes.h"
 #include "Core/FormatSettings.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "Core/Expr/PadMemoCalc.h"
 
-TExprParser* SharedExprParser = nullptr;
-
 #include "Core/Expr/ExprFunctions.h"
 #include "Core/Expr/ExprParser.h"
+
+TExprParser* SharedExprParser = nullptr;
 
 namespace {
 

@@ -15,10 +15,6 @@ const QString ConfigSection = QStringLiteral("Config");
 constexpr quint32 SystemColorFlag = 0xFF000000u;
 constexpr int LastSystemColor = 30;
 
-qint32 Saturated(qint64 Value) {
-    return qint32(std::clamp<qint64>(Value, INT32_MIN, INT32_MAX));
-}
-
 // The stored integer of a field, and the field of a stored integer (false when the integer
 // names nothing the field can hold).
 qint32 ToStored(qint32 Value) {
@@ -98,15 +94,6 @@ quint32 StoredColorToRgb(TStoredColor Color) {
 
 TStoredColor RgbToStoredColor(quint32 Rgb) {
     return TStoredColor(StoredColorToRgb(TStoredColor(Rgb)));
-}
-
-TBoundsRect TBoundsRect::FromQRect(const QRect& R) {
-    return {R.left(), R.top(), Saturated(qint64(R.left()) + R.width()),
-            Saturated(qint64(R.top()) + R.height())};
-}
-
-QRect TBoundsRect::ToQRect() const {
-    return QRect(Left, Top, Saturated(qint64(Right) - Left), Saturated(qint64(Bottom) - Top));
 }
 
 // ---- reading and writing the keys ----

@@ -1,7 +1,5 @@
 #include "Core/Store/DataManager.h"
 
-TDataManager* DataMgr = nullptr;
-
 #include "Core/AppUtils.h"
 #include "Core/Store/PageHeadCache.h"
 #include "Platform/Core/AppExceptions.h"
@@ -20,6 +18,8 @@ TDataManager* DataMgr = nullptr;
 #include <numeric>
 
 #include <sys/stat.h>
+
+TDataManager* DataMgr = nullptr;
 
 namespace {
 

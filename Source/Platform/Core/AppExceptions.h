@@ -22,37 +22,6 @@ class EListError : public EException {
     using EException::EException;
 };
 
-// A text that does not convert to the number asked for.
-class EConvertError : public EException {
-    using EException::EException;
-};
-
-// Integer arithmetic (a remainder by zero).
-class EIntError : public EException {
-    using EException::EException;
-};
-class EDivByZero : public EIntError {
-public:
-    EDivByZero() : EIntError(QStringLiteral("整数除以零。")) {}
-};
-
-// Floating point arithmetic, detected explicitly rather than by processor traps.
-class EMathError : public EException {
-    using EException::EException;
-};
-class EZeroDivide : public EMathError {
-public:
-    EZeroDivide() : EMathError(QStringLiteral("浮点数除以零。")) {}
-};
-class EInvalidOp : public EMathError {
-public:
-    EInvalidOp() : EMathError(QStringLiteral("无效的浮点运算。")) {}
-};
-class EOverflow : public EMathError {
-public:
-    EOverflow() : EMathError(QStringLiteral("浮点运算溢出。")) {}
-};
-
 // A request for more memory than the program is willing to give one value.
 class EOutOfMemory : public EException {
 public:

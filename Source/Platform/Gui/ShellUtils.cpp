@@ -93,5 +93,3 @@ void SetStayOnTop(QWidget* Window, bool Value) {
 void GetMousePos(QPoint& Pos) {
     Pos = QCursor::pos();
 }
-
-void HideAppWindowFromTaskbar() {}

@@ -39,5 +39,3 @@ bool SendMail(const QString& Address);
 void SetStayOnTop(QWidget* Window, bool Value);
 // The mouse position in screen coordinates.
 void GetMousePos(QPoint& Pos);
-// Nothing to do here: Qt has no hidden application window that could show in the taskbar.
-void HideAppWindowFromTaskbar();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/NotifyEvent.h"
 #include "UI/Controls/PickMenu.h"
 
 #include <QList>
@@ -19,7 +20,6 @@ class TCustomPadTabSet;
 enum TScrollBtnType { sbtLeft, sbtRight };
 enum TSkinState { ssUp, ssDown, ssHover, ssDisabled };
 
-using TNotifyEvent = std::function<void(QObject* Sender)>;
 // Asked before the selection changes; clearing AllowChange keeps the old selection.
 using TTabIndexChangeEvent = std::function<void(QObject* Sender, int NewTab, bool& AllowChange)>;
 // Told before a dragged tab moves, so the owner can move its own per-tab data the same way.
