@@ -27,12 +27,16 @@ TEST(PageFilter, TitleMatchesComeFirstThenTextMatches) {
         QList<int> Pages;
         qsizetype ByTitle;
     } Cases[] = {
-        {u"", {0, 1, 2, 3, 4}, 5}, {u"notes", {2, 1}, 1}, // any case; the text match goes below the
-                                                          // title match
-        {u"清单", {0, 4}, 1},                             // Chinese by characters
-        {u"单", {0, 4}, 1},                               // one character of a word
-        {u"SHOPPING", {0, 4}, 1},  {u"ÉTÉ", {3}, 1},      // folded beyond ASCII
-        {u"车", {2}, 0},           {u"bread\r\nmilk", {}, 0}, {u"zzz", {}, 0},
+        {u"", {0, 1, 2, 3, 4}, 5},
+        {u"notes", {2, 1}, 1}, // any case; the text match goes below the
+                               // title match
+        {u"清单", {0, 4}, 1},  // Chinese by characters
+        {u"单", {0, 4}, 1},    // one character of a word
+        {u"SHOPPING", {0, 4}, 1},
+        {u"ÉTÉ", {3}, 1}, // folded beyond ASCII
+        {u"车", {2}, 0},
+        {u"bread\r\nmilk", {}, 0},
+        {u"zzz", {}, 0},
     };
     TPageFilter Filter;
     Filter.SetPages(Titles, Texts);

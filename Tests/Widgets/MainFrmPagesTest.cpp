@@ -455,8 +455,8 @@ private Q_SLOTS:
         }
         QTest::keyClicks(Memo, "d");
         Typed += "d";
-        QTRY_VERIFY_WITH_TIMEOUT((Form->Pages()->SaveModifiedPages(), !Form->Pages()->HasUnsavedPages()),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (Form->Pages()->SaveModifiedPages(), !Form->Pages()->HasUnsavedPages()), 5000);
         QCOMPARE(ReadPage(File), "0\r\nlong\r\n\r\n" + Long + Typed + "\r\n");
 
         // The way out: the write under way is over before the last one starts.

@@ -197,8 +197,8 @@ void TMainForm::CreateMenus() {
     Fill(Bar->addMenu(QStringLiteral("帮助(&H)")),
          {u"ReadmeAction", u"HotKeyListAction", {}, u"AboutAction"});
 
-    FTabSetPopupMenu =
-        Fill(new QMenu(this), {u"NewPageAction", u"DeletePageAction", {}, u"ChgPageTitleAction",
-                               {}, u"HistoryAction"});
+    FTabSetPopupMenu = Fill(
+        new QMenu(this),
+        {u"NewPageAction", u"DeletePageAction", {}, u"ChgPageTitleAction", {}, u"HistoryAction"});
     FTabSetPopupMenu->setObjectName(QStringLiteral("TabSetPopupMenu"));
 }
