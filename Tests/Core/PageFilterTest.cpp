@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Titles and texts of the pages the cases filter.
@@ -12,11 +14,14 @@ const QStringList Texts = {QStringLiteral("milk\r\nbread"), QStringLiteral("note
                            QStringLiteral("车票"), QStringLiteral(""),
                            QStringLiteral("shopping list for the trip: 清单")};
 
-QList<int> Filtered(TPageFilter& Filter, const QString& Typed, qsizetype* ByTitle = nullptr) {
+// As a standard vector: Qt 6.4 compares two empty lists through a null pointer, which the
+// undefined-behaviour checker stops at.
+std::vector<int> Filtered(TPageFilter& Filter, const QString& Typed, qsizetype* ByTitle = nullptr) {
     Filter.Filter(Typed);
     if (ByTitle)
         *ByTitle = Filter.TitleMatches();
-    return Filter.Pages();
+    const QList<int> Pages = Filter.Pages();
+    return {Pages.cbegin(), Pages.cend()};
 }
 
 } // namespace
@@ -24,7 +29,7 @@ QList<int> Filtered(TPageFilter& Filter, const QString& Typed, qsizetype* ByTitl
 TEST(PageFilter, TitleMatchesComeFirstThenTextMatches) {
     const struct {
         const char16_t* Typed;
-        QList<int> Pages;
+        std::vector<int> Pages;
         qsizetype ByTitle;
     } Cases[] = {
         {u"", {0, 1, 2, 3, 4}, 5},
@@ -59,11 +64,11 @@ TEST(PageFilter, TypingOnAndDeletingGiveWhatAFreshFilterGives) {
     for (const QString& Typed : Steps) {
         TPageFilter Fresh;
         Fresh.SetPages(Titles, Texts);
-        const QList<int> Expected = Filtered(Fresh, Typed);
+        const std::vector<int> Expected = Filtered(Fresh, Typed);
         EXPECT_EQ(Filtered(Typing, Typed), Expected) << Typed.toStdString();
         EXPECT_EQ(Typing.TitleMatches(), Fresh.TitleMatches()) << Typed.toStdString();
     }
     // New pages start afresh, whatever was typed before.
     Typing.SetPages({QStringLiteral("trip")}, {QString()});
-    EXPECT_EQ(Filtered(Typing, QStringLiteral("trip")), QList<int>({0}));
+    EXPECT_EQ(Filtered(Typing, QStringLiteral("trip")), std::vector<int>({0}));
 }
