@@ -6,6 +6,7 @@
 // NotelarkHistoryCrashTest --worker FILE SEED    records into the database FILE until killed
 
 #include "Core/Store/PageHistory.h"
+#include "KillWorker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -121,25 +122,15 @@ int RunTest() {
     QSet<unsigned> Committed;
     int Kills = 0, Faults = 0, Versions = 0;
     while (Kills < KillCount && Clock.elapsed() < TimeBudgetMs) {
-        QProcess Worker;
-        Worker.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--worker"), FileName, QString::number(Rng() % 1'000'000 * 1000)});
-        if (!Worker.waitForStarted()) {
-            std::fprintf(stderr, "FAIL: cannot start the worker\n");
+        const QString Start = QString::number(Rng() % 1'000'000 * 1000);
+        const unsigned SleepMs = 100 + Rng() % 400;
+        QByteArray Output;
+        if (!KillWorkerAfter({QStringLiteral("--worker"), FileName, Start},
+                             QProcessEnvironment::systemEnvironment(), SleepMs, &Output))
             return 1;
-        }
-        QThread::msleep(100 + Rng() % 400);
-        if (Worker.state() != QProcess::Running) {
-            std::fprintf(stderr, "FAIL: the worker ended by itself: %s\n",
-                         Worker.readAllStandardError().constData());
-            return 1;
-        }
-        Worker.kill();
-        Worker.waitForFinished();
         ++Kills;
         // Only whole lines: a number cut by the kill was not printed in full.
-        const QList<QByteArray> Lines = Worker.readAllStandardOutput().split('\n');
+        const QList<QByteArray> Lines = Output.split('\n');
         for (qsizetype I = 0; I + 1 < Lines.size(); ++I)
             Committed.insert(Lines.at(I).toUInt());
         Faults += CheckHistory(FileName, Committed, Versions);

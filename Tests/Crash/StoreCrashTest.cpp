@@ -8,6 +8,7 @@
 
 #include "Core/AppUtils.h"
 #include "Core/Store/DataManager.h"
+#include "KillWorker.h"
 #include "Platform/Core/AppExceptions.h"
 
 #include <QCoreApplication>
@@ -151,22 +152,10 @@ int RunTest() {
     Clock.start();
     int Kills = 0, Faults = 0, Pages = 0, Leftovers = 0;
     while (Kills < KillCount && Clock.elapsed() < TimeBudgetMs) {
-        QProcess Worker;
-        Worker.setProcessEnvironment(Env);
-        Worker.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--worker"), Folder, QString::number(Rng())});
-        if (!Worker.waitForStarted()) {
-            std::fprintf(stderr, "FAIL: cannot start the worker\n");
+        const QString Seed = QString::number(Rng());
+        const unsigned SleepMs = 10 + Rng() % 400;
+        if (!KillWorkerAfter({QStringLiteral("--worker"), Folder, Seed}, Env, SleepMs))
             return 1;
-        }
-        QThread::msleep(10 + Rng() % 400);
-        if (Worker.state() != QProcess::Running) {
-            std::fprintf(stderr, "FAIL: the worker ended by itself: %s\n",
-                         Worker.readAllStandardError().constData());
-            return 1;
-        }
-        Worker.kill();
-        Worker.waitForFinished();
         ++Kills;
         Faults += CheckFolder(Folder, Pages, Leftovers);
     }
