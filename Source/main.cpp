@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<TApplication> AppPtr = CreateApplication(argc, argv);
     TApplication& App = *AppPtr;
     const std::future<void> SessionBus = ConnectSessionBus();
-    LoadQtTranslations(App);
+    LoadTranslations(App, ChooseUiLanguage());
 
     // Before anything touches the pages or the settings: a second start only hands over, so
     // it never rewrites files that the running instance owns. The program folder stays locked

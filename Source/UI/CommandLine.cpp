@@ -1,6 +1,7 @@
 #include "UI/CommandLine.h"
 
 #include "Platform/Gui/InstanceChannel.h"
+#include "UI/QtTranslations.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -125,7 +126,8 @@ QString TCommandLine::Usage() {
 }
 
 int TCommandLine::Run(int Argc, char** Argv) {
-    const QCoreApplication App(Argc, Argv);
+    QCoreApplication App(Argc, Argv);
+    LoadTranslations(App, ChooseUiLanguage());
     const TParsed Parsed = Parse(QCoreApplication::arguments().mid(1));
     if (Parsed.Help) {
         Print(stdout, Usage());

@@ -57,6 +57,7 @@ void ExpectSameSettings(const TAppConfigMgr& A, const TAppConfigMgr& B) {
     EXPECT_EQ(A.PageHistory(), B.PageHistory());
     EXPECT_EQ(A.PageHistoryLimitMB(), B.PageHistoryLimitMB());
     EXPECT_EQ(A.SaveEncoding(), B.SaveEncoding());
+    EXPECT_EQ(A.UiLanguage(), B.UiLanguage());
 }
 
 const char DefaultSection[] = "[Config]\r\n"
@@ -92,6 +93,7 @@ const char DefaultSection[] = "[Config]\r\n"
                               "PageHistory=True\r\n"
                               "PageHistoryLimitMB=256\r\n"
                               "SaveEncoding=0\r\n"
+                              "UiLanguage=0\r\n"
                               "\r\n";
 
 } // namespace
@@ -157,6 +159,7 @@ TEST_F(AppSettings, EverySettingSurvivesSaveAndLoad) {
     Config.SetInsertCustomList(
         {"date()", LinesToCommaText("'a b'\r\n\"q\", x"), QString::fromUtf8("'中文'"), "", "a,b"});
     Config.SetSaveEncoding(seUtf16);
+    Config.SetUiLanguage(ulEnglish);
     ASSERT_TRUE(Config.Save());
     TAppConfigMgr Reloaded;
     ExpectSameSettings(Reloaded, Config);
@@ -168,6 +171,7 @@ TEST_F(AppSettings, EverySettingSurvivesSaveAndLoad) {
     EXPECT_EQ(StoredValue("WinLeft"), "-1920");
     EXPECT_EQ(StoredValue("DblClickTitleActionType"), "2");
     EXPECT_EQ(StoredValue("SaveEncoding"), "1");
+    EXPECT_EQ(StoredValue("UiLanguage"), "2");
 }
 
 TEST_F(AppSettings, CustomListIsStoredAsHexOfItsCommaText) {
@@ -201,12 +205,12 @@ TEST_F(AppSettings, ForeignKeysAndSectionsAreKept) {
     EXPECT_EQ(Ini.ReadString("Other", "a", ""), "1");
     // Keys of the file first, in their order; the missing ones follow in table order.
     const QStringList Keys = Ini.KeyNames("Config");
-    ASSERT_EQ(Keys.size(), 32);
+    ASSERT_EQ(Keys.size(), 33);
     EXPECT_EQ(Keys.mid(0, 4), QStringList({"Zed", "WordWrap", "RunOnStartup", "MinOnClose"}));
     EXPECT_EQ(Keys.mid(4, 2), QStringList({"DblClickTitleActionType", "StayOnTop"}));
     // The keys added in later versions come last, the newest at the end.
     EXPECT_EQ(Keys.mid(28), QStringList({"InsertCustomList", "PageHistory", "PageHistoryLimitMB",
-                                         "SaveEncoding"}));
+                                         "SaveEncoding", "UiLanguage"}));
 }
 
 TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
@@ -263,9 +267,10 @@ TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
         {"just out of range",
          "[Config]\nHotKeyBase=103\nHotKeyModifiers=16\nDblClickTitleActionType=3\n"
          "FontStyle=16\nFontCharset=256\nFontSize=0\nFontColor=-16777185\nBgColor=305419896\n"
-         "SaveEncoding=2\n",
+         "SaveEncoding=2\nUiLanguage=3\n",
          [](const TAppConfigMgr& C) {
              EXPECT_EQ(C.SaveEncoding(), seUtf8);
+             EXPECT_EQ(C.UiLanguage(), ulAuto);
              EXPECT_EQ(C.HotKeyBase(), vkZ);
              EXPECT_EQ(C.HotKeyModifiers(), THotKeyModifiers({moAlt}));
              EXPECT_EQ(C.DblClickTitleActionType(), dctDeletePage);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -66,6 +68,20 @@ QStringList CustomItems(const TConfigForm* Form) {
     return Items;
 }
 
+// The program's English texts, installed for as long as the object lives.
+class TEnglishTexts {
+public:
+    TEnglishTexts() {
+        if (FTranslator.load(QStringLiteral(":/i18n/notelark_en.qm")))
+            QCoreApplication::installTranslator(&FTranslator);
+    }
+    ~TEnglishTexts() { QCoreApplication::removeTranslator(&FTranslator); }
+    bool Loaded() const { return !FTranslator.isEmpty(); }
+
+private:
+    QTranslator FTranslator;
+};
+
 QStringList CheckedModifiers(const TConfigForm* Form) {
     QStringList Checked;
     for (int I = 0; I < Form->HotKeyModCheckListBox->count(); ++I)
@@ -101,6 +117,7 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), Form->RunOnStartupCheckBox);
             QVERIFY(Form->RunOnStartupCheckBox->isChecked());
             QVERIFY(Form->MinOnCloseCheckBox->isChecked());
+            QCOMPARE(Form->UiLanguageComboBox->currentText(), QStringLiteral("自动"));
             QCOMPARE(Form->DblClickTitleButtons->checkedButton()->text(), "删除页面");
             QCOMPARE(Form->BaseHotKey->text(), "Z");
             QCOMPARE(CheckedModifiers(Form), QStringList{"Alt"});
@@ -136,6 +153,8 @@ private Q_SLOTS:
     void OkStoresTheControls() {
         const bool Result = RunConfigDialog(1, [](TConfigForm* Form) {
             Form->RunOnStartupCheckBox->setChecked(false);
+            Form->UiLanguageComboBox->setCurrentIndex(2);
+            QCOMPARE(Form->UiLanguageComboBox->currentText(), QStringLiteral("English"));
             Form->DblClickTitleButtons->button(dctChgPageTitle)->click();
             QListWidget* Mods = Form->HotKeyModCheckListBox;
             Mods->item(0)->setCheckState(Qt::Checked);   // Ctrl
@@ -153,6 +172,7 @@ private Q_SLOTS:
         QVERIFY(Result);
         QVERIFY(!AppConfig->RunOnStartup());
         QVERIFY(AppConfig->MinOnClose());
+        QCOMPARE(AppConfig->UiLanguage(), ulEnglish);
         QCOMPARE(AppConfig->DblClickTitleActionType(), dctChgPageTitle);
         QCOMPARE(AppConfig->HotKeyModifiers().Bits(), 3);
         QCOMPARE(AppConfig->HotKeyBase(), vkF5);
@@ -373,17 +393,31 @@ private Q_SLOTS:
         QCOMPARE(Form.HotKeyStateLabel->text(), HotKeyStateText(true));
     }
 
-    // At the designed size every caption fits its control and every control its page.
+    void NothingIsClipped_data() {
+        QTest::addColumn<bool>("English");
+        QTest::newRow("Chinese") << false;
+        QTest::newRow("English") << true;
+    }
+    // At the designed size every caption fits its control, every control its page, and no
+    // caption runs into its neighbour, in either language.
     void NothingIsClipped() {
+        QFETCH(bool, English);
+        std::unique_ptr<TEnglishTexts> Texts;
+        if (English) {
+            Texts = std::make_unique<TEnglishTexts>();
+            QVERIFY(Texts->Loaded());
+        }
         TConfigForm Form;
         Form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
         QCOMPARE(Form.size(), QSize(302, 297));
         QCOMPARE(Form.OkButton->geometry(), QRect(140, 270, 75, 21));
+        QCOMPARE(Form.windowTitle(), English ? QStringLiteral("Settings") : QStringLiteral("设置"));
         for (int Page = 0; Page < Form.PageControl->count(); ++Page) {
             Form.PageControl->setCurrentIndex(Page);
             QCoreApplication::processEvents();
-            for (QWidget* W : Form.PageControl->widget(Page)->findChildren<QWidget*>()) {
+            const QList<QWidget*> Shown = Form.PageControl->widget(Page)->findChildren<QWidget*>();
+            for (QWidget* W : Shown) {
                 if (!W->isVisible() || W->parentWidget()->inherits("QAbstractScrollArea"))
                     continue;
                 const QString Name = W->objectName() + " " + W->metaObject()->className();
@@ -395,8 +429,15 @@ private Q_SLOTS:
                              qPrintable(Name));
                 // A line that wraps fits by its height (checked with the hot key's state).
                 else if ((qobject_cast<QLabel*>(W) && !qobject_cast<QLabel*>(W)->wordWrap()) ||
-                         qobject_cast<QAbstractButton*>(W))
+                         qobject_cast<QAbstractButton*>(W) || qobject_cast<QComboBox*>(W))
                     QVERIFY2(W->width() >= W->sizeHint().width(), qPrintable(Name));
+                // Captions are placed by hand: a longer one must not reach the next control.
+                for (QWidget* Other : Shown)
+                    if (Other != W && Other->isVisible() &&
+                        Other->parentWidget() == W->parentWidget() &&
+                        (qobject_cast<QLabel*>(W) || qobject_cast<QAbstractButton*>(W)))
+                        QVERIFY2(!W->geometry().intersects(Other->geometry()),
+                                 qPrintable(Name + " overlaps " + Other->objectName()));
             }
         }
         // The check list shows its four items without scrolling.

@@ -38,6 +38,13 @@ bool FromStored(qint32 Value, TSaveEncoding& Field) {
     return true;
 }
 
+bool FromStored(qint32 Value, TUiLanguageChoice& Field) {
+    if (Value < ulAuto || Value > ulEnglish)
+        return false;
+    Field = TUiLanguageChoice(Value);
+    return true;
+}
+
 bool FromStored(qint32 Value, TVirtualKey& Field) {
     const std::optional<TVirtualKey> Key = VirtualKeyFromOrdinal(Value);
     if (Key)
@@ -184,6 +191,7 @@ template <typename TVisitor> void TAppConfigMgr::VisitSettings(TVisitor& V) {
     V.Bool(QStringLiteral("PageHistory"), FPageHistory);
     V.Int(QStringLiteral("PageHistoryLimitMB"), FPageHistoryLimitMB, IsValidHistoryLimit);
     V.Ordinal(QStringLiteral("SaveEncoding"), FSaveEncoding);
+    V.Ordinal(QStringLiteral("UiLanguage"), FUiLanguage);
 }
 
 // ---- TAppConfigMgr ----
@@ -228,6 +236,7 @@ void TAppConfigMgr::SetDefaults() {
     FPageHistory = true;
     FPageHistoryLimitMB = 256;
     FSaveEncoding = seUtf8;
+    FUiLanguage = ulAuto;
 }
 
 void TAppConfigMgr::ReadSettings() {

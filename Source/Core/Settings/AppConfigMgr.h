@@ -2,6 +2,7 @@
 
 #include "Core/BoundsRect.h"
 #include "Core/Settings/BaseConfigMgr.h"
+#include "Core/Settings/UiLanguage.h"
 #include "Core/SysHotKey.h"
 
 #include <QRect>
@@ -127,6 +128,9 @@ public:
     // The encoding chosen when a page was last saved to a file.
     TSaveEncoding SaveEncoding() const { return FSaveEncoding; }
     void SetSaveEncoding(TSaveEncoding Value) { FSaveEncoding = Value; }
+    // The interface language the user chose; it takes effect at the next start.
+    TUiLanguageChoice UiLanguage() const { return FUiLanguage; }
+    void SetUiLanguage(TUiLanguageChoice Value) { FUiLanguage = Value; }
 
 private:
     class TReader;
@@ -153,6 +157,7 @@ private:
     TVirtualKey FHotKeyBase;
     THotKeyModifiers FHotKeyModifiers;
     TSaveEncoding FSaveEncoding;
+    TUiLanguageChoice FUiLanguage;
     QString FInsertLineText;
     QString FInsertDateText;
     QString FInsertLineDateText;

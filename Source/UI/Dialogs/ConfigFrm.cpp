@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -28,8 +29,6 @@ namespace {
 // The modifier of each item of the check list, in the list's order.
 constexpr std::array<THotKeyModifier, 4> ModifierItems = {moControl, moAlt, moShift, moWin};
 const char* const ModifierItemCaptions[] = {"Ctrl", "Alt", "Shift", "Win"};
-
-const QString CustomTextPrompt = QStringLiteral("请输入自定义文本:");
 
 // A page whose group boxes stack from the top, Margin from the page's edges and from each
 // other, each keeping its height.
@@ -95,7 +94,7 @@ void ArrangeRadioColumns(QGroupBox* Group, const QList<QAbstractButton*>& Button
 } // namespace
 
 TConfigForm::TConfigForm(QWidget* Owner) : TBaseForm(Owner) {
-    setWindowTitle(QStringLiteral("设置"));
+    setWindowTitle(tr("设置"));
     setFixedSize(302, 297);
 
     PageControl = new QTabWidget(this);
@@ -105,11 +104,11 @@ TConfigForm::TConfigForm(QWidget* Owner) : TBaseForm(Owner) {
     CreateHotKeyPage();
     CreateInsertTextPage();
 
-    OkButton = Place(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("OkButton"), 140,
-                     270, 75, 21);
+    OkButton =
+        Place(new QPushButton(tr("确定"), this), QStringLiteral("OkButton"), 140, 270, 75, 21);
     OkButton->setDefault(true);
-    CancelButton = Place(new QPushButton(QStringLiteral("取消"), this),
-                         QStringLiteral("CancelButton"), 221, 270, 75, 21);
+    CancelButton =
+        Place(new QPushButton(tr("取消"), this), QStringLiteral("CancelButton"), 221, 270, 75, 21);
 
     connect(OkButton, &QPushButton::clicked, this, &TConfigForm::OkButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TConfigForm::CancelButtonClick);
@@ -126,31 +125,41 @@ TConfigForm::TConfigForm(QWidget* Owner) : TBaseForm(Owner) {
 void TConfigForm::CreateGeneralPage() {
     GeneralTabSheet = new QWidget;
     GeneralTabSheet->setObjectName(QStringLiteral("GeneralTabSheet"));
-    PageControl->addTab(GeneralTabSheet, QStringLiteral("常规"));
+    PageControl->addTab(GeneralTabSheet, tr("常规"));
     QVBoxLayout* Stack = StackFromTop(GeneralTabSheet, 10);
 
-    GroupBox1 = AddGroupBox(Stack, QStringLiteral("GroupBox1"), QStringLiteral("常规选项"), 69);
-    RunOnStartupCheckBox = Place(new QCheckBox(QStringLiteral("系统启动时自动运行"), GroupBox1),
+    GroupBox1 = AddGroupBox(Stack, QStringLiteral("GroupBox1"), tr("常规选项"), 92);
+    RunOnStartupCheckBox = Place(new QCheckBox(tr("系统启动时自动运行"), GroupBox1),
                                  QStringLiteral("RunOnStartupCheckBox"), 13, 19);
-    MinOnCloseCheckBox =
-        Place(new QCheckBox(QStringLiteral("点击主窗口的关闭按钮时最小化"), GroupBox1),
-              QStringLiteral("MinOnCloseCheckBox"), 13, 40);
+    MinOnCloseCheckBox = Place(new QCheckBox(tr("点击主窗口的关闭按钮时最小化"), GroupBox1),
+                               QStringLiteral("MinOnCloseCheckBox"), 13, 40);
+    UiLanguageLabel =
+        Place(new QLabel(tr("界面语言:"), GroupBox1), QStringLiteral("UiLanguageLabel"), 15, 65);
+    const int ComboLeft = UiLanguageLabel->geometry().right() + 6;
+    UiLanguageComboBox = new QComboBox(GroupBox1);
+    // Each language under its own name, as a user who cannot read the other one looks for it.
+    UiLanguageComboBox->addItems({tr("自动"), QStringLiteral("中文"), QStringLiteral("English")});
+    Place(UiLanguageComboBox, QStringLiteral("UiLanguageComboBox"), ComboLeft, 62,
+          UiLanguageComboBox->sizeHint().width(), 21);
+    UiLanguageLabel->setBuddy(UiLanguageComboBox);
+    // The windows are built once with their texts; a new language shows at the next start.
+    UiLanguageNote =
+        Place(new QLabel(tr("下次启动时生效"), GroupBox1), QStringLiteral("UiLanguageNote"),
+              UiLanguageComboBox->geometry().right() + 7, 65);
 
-    DblClickTitleRadioGroup = AddGroupBox(Stack, QStringLiteral("DblClickTitleRadioGroup"),
-                                          QStringLiteral("双击页面标题时"), 50);
+    DblClickTitleRadioGroup =
+        AddGroupBox(Stack, QStringLiteral("DblClickTitleRadioGroup"), tr("双击页面标题时"), 50);
     DblClickTitleButtons = new QButtonGroup(DblClickTitleRadioGroup);
-    const QString Items[] = {QStringLiteral("无动作"), QStringLiteral("删除页面"),
-                             QStringLiteral("修改标题")};
+    const QString Items[] = {tr("无动作"), tr("删除页面"), tr("修改标题")};
     for (int I = 0; I < 3; ++I)
         DblClickTitleButtons->addButton(new QRadioButton(Items[I], DblClickTitleRadioGroup), I);
     // The columns follow the group's width, which the page's layout sets.
     DblClickTitleRadioGroup->installEventFilter(this);
 
-    HistoryGroupBox =
-        AddGroupBox(Stack, QStringLiteral("HistoryGroupBox"), QStringLiteral("页面历史"), 50);
-    PageHistoryCheckBox = Place(new QCheckBox(QStringLiteral("记录页面历史"), HistoryGroupBox),
+    HistoryGroupBox = AddGroupBox(Stack, QStringLiteral("HistoryGroupBox"), tr("页面历史"), 50);
+    PageHistoryCheckBox = Place(new QCheckBox(tr("记录页面历史"), HistoryGroupBox),
                                 QStringLiteral("PageHistoryCheckBox"), 13, 21);
-    HistoryLimitLabel = Place(new QLabel(QStringLiteral("上限(MB):"), HistoryGroupBox),
+    HistoryLimitLabel = Place(new QLabel(tr("上限(MB):"), HistoryGroupBox),
                               QStringLiteral("HistoryLimitLabel"), 122, 23);
     HistoryLimitEdit =
         Place(new QSpinBox(HistoryGroupBox), QStringLiteral("HistoryLimitEdit"), 182, 19, 66, 21);
@@ -162,17 +171,14 @@ void TConfigForm::CreateGeneralPage() {
 void TConfigForm::CreateHotKeyPage() {
     HotKeyTabSheet = new QWidget;
     HotKeyTabSheet->setObjectName(QStringLiteral("HotKeyTabSheet"));
-    PageControl->addTab(HotKeyTabSheet, QStringLiteral("热键"));
+    PageControl->addTab(HotKeyTabSheet, tr("热键"));
     QVBoxLayout* Stack = StackFromTop(HotKeyTabSheet, 10);
 
-    GroupBox2 = AddGroupBox(Stack, QStringLiteral("GroupBox2"),
-                            QStringLiteral("显示/隐藏主窗口 热键"), 132);
-    Label1 =
-        Place(new QLabel(QStringLiteral("基本键:"), GroupBox2), QStringLiteral("Label1"), 14, 25);
+    GroupBox2 = AddGroupBox(Stack, QStringLiteral("GroupBox2"), tr("显示/隐藏主窗口 热键"), 132);
+    Label1 = Place(new QLabel(tr("基本键:"), GroupBox2), QStringLiteral("Label1"), 14, 25);
     BaseHotKey = Place(new THotKeyEdit(GroupBox2), QStringLiteral("BaseHotKey"), 62, 21, 186, 19);
     Label1->setBuddy(BaseHotKey);
-    Label2 =
-        Place(new QLabel(QStringLiteral("组合键:"), GroupBox2), QStringLiteral("Label2"), 14, 47);
+    Label2 = Place(new QLabel(tr("组合键:"), GroupBox2), QStringLiteral("Label2"), 14, 47);
     HotKeyModCheckListBox =
         Place(new QListWidget(GroupBox2), QStringLiteral("HotKeyModCheckListBox"), 62, 46, 186, 70);
     for (const char* Caption : ModifierItemCaptions) {
@@ -211,17 +217,16 @@ void TConfigForm::TryHotKey() {
 void TConfigForm::CreateInsertTextPage() {
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl->addTab(TabSheet1, QStringLiteral("插入文本"));
+    PageControl->addTab(TabSheet1, tr("插入文本"));
 
-    InsLineEdit = AddLabeledEdit(TabSheet1, QStringLiteral("InsLineEdit"),
-                                 QStringLiteral("分隔行:"), 10, 22, 261);
-    InsDateEdit = AddLabeledEdit(TabSheet1, QStringLiteral("InsDateEdit"),
-                                 QStringLiteral("日期时间:"), 10, 62, 261);
+    InsLineEdit =
+        AddLabeledEdit(TabSheet1, QStringLiteral("InsLineEdit"), tr("分隔行:"), 10, 22, 261);
+    InsDateEdit =
+        AddLabeledEdit(TabSheet1, QStringLiteral("InsDateEdit"), tr("日期时间:"), 10, 62, 261);
     InsLineDateEdit = AddLabeledEdit(TabSheet1, QStringLiteral("InsLineDateEdit"),
-                                     QStringLiteral("日期时间分隔行:"), 10, 102, 261);
+                                     tr("日期时间分隔行:"), 10, 102, 261);
 
-    Label3 =
-        Place(new QLabel(QStringLiteral("自定义:"), TabSheet1), QStringLiteral("Label3"), 10, 134);
+    Label3 = Place(new QLabel(tr("自定义:"), TabSheet1), QStringLiteral("Label3"), 10, 134);
     // The rule runs level with the middle of the caption.
     Bevel1 = new QFrame(TabSheet1);
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -230,11 +235,11 @@ void TConfigForm::CreateInsertTextPage() {
     InsCustomListBox =
         Place(new QListWidget(TabSheet1), QStringLiteral("InsCustomListBox"), 10, 152, 211, 67);
     Label3->setBuddy(InsCustomListBox);
-    InsCustomAddButton = Place(new QPushButton(QStringLiteral("添加"), TabSheet1),
+    InsCustomAddButton = Place(new QPushButton(tr("添加"), TabSheet1),
                                QStringLiteral("InsCustomAddButton"), 226, 152, 45, 21);
-    InsCustomModifyButton = Place(new QPushButton(QStringLiteral("修改"), TabSheet1),
+    InsCustomModifyButton = Place(new QPushButton(tr("修改"), TabSheet1),
                                   QStringLiteral("InsCustomModifyButton"), 226, 175, 45, 21);
-    InsCustomDeleteButton = Place(new QPushButton(QStringLiteral("删除"), TabSheet1),
+    InsCustomDeleteButton = Place(new QPushButton(tr("删除"), TabSheet1),
                                   QStringLiteral("InsCustomDeleteButton"), 226, 198, 45, 21);
 }
 
@@ -262,6 +267,7 @@ void TConfigForm::SettingsToControls() {
     const TAppConfigMgr& Config = *AppConfig;
     RunOnStartupCheckBox->setChecked(Config.RunOnStartup());
     MinOnCloseCheckBox->setChecked(Config.MinOnClose());
+    UiLanguageComboBox->setCurrentIndex(Config.UiLanguage());
     PageHistoryCheckBox->setChecked(Config.PageHistory());
     HistoryLimitEdit->setEnabled(Config.PageHistory());
     HistoryLimitEdit->setValue(Config.PageHistoryLimitMB());
@@ -284,6 +290,9 @@ void TConfigForm::ControlsToSettings() {
     TAppConfigMgr& Config = *AppConfig;
     Config.SetRunOnStartup(RunOnStartupCheckBox->isChecked());
     Config.SetMinOnClose(MinOnCloseCheckBox->isChecked());
+    const int Language = UiLanguageComboBox->currentIndex();
+    if (Language >= ulAuto && Language <= ulEnglish)
+        Config.SetUiLanguage(TUiLanguageChoice(Language));
     Config.SetPageHistory(PageHistoryCheckBox->isChecked());
     Config.SetPageHistoryLimitMB(HistoryLimitEdit->value());
     const int Action = DblClickTitleButtons->checkedId();
@@ -315,7 +324,7 @@ int TConfigForm::SelectedCustomRow() const {
 
 void TConfigForm::InsCustomAddButtonClick() {
     QString Text;
-    if (ShowInputMemoDialog(this, QStringLiteral("添加"), CustomTextPrompt, Text, false, 0))
+    if (ShowInputMemoDialog(this, tr("添加"), tr("请输入自定义文本:"), Text, false, 0))
         InsCustomListBox->addItem(LinesToCommaText(Text));
 }
 
@@ -325,7 +334,7 @@ void TConfigForm::InsCustomModifyButtonClick() {
         return;
     QListWidgetItem* Item = InsCustomListBox->item(Row);
     QString Text = CommaTextToLines(Item->text());
-    if (ShowInputMemoDialog(this, QStringLiteral("修改"), CustomTextPrompt, Text, false, 0))
+    if (ShowInputMemoDialog(this, tr("修改"), tr("请输入自定义文本:"), Text, false, 0))
         Item->setText(LinesToCommaText(Text));
 }
 
@@ -333,7 +342,7 @@ void TConfigForm::InsCustomDeleteButtonClick() {
     const int Row = SelectedCustomRow();
     if (Row < 0)
         return;
-    if (MsgBox(this, QStringLiteral("确实删除吗？"), mtConfirmation, {mbYes, mbNo}, 0) == mrYes)
+    if (MsgBox(this, tr("确实删除吗？"), mtConfirmation, {mbYes, mbNo}, 0) == mrYes)
         delete InsCustomListBox->takeItem(Row);
 }
 

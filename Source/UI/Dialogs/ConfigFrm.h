@@ -5,6 +5,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -37,6 +38,10 @@ public:
     QGroupBox* GroupBox1 = nullptr;
     QCheckBox* RunOnStartupCheckBox = nullptr;
     QCheckBox* MinOnCloseCheckBox = nullptr;
+    // The interface language: items in the order of TUiLanguageChoice; applies at the next start.
+    QLabel* UiLanguageLabel = nullptr;
+    QComboBox* UiLanguageComboBox = nullptr;
+    QLabel* UiLanguageNote = nullptr;
     // The radio group; its buttons have the ids 0, 1, 2 of the double-click actions.
     QGroupBox* DblClickTitleRadioGroup = nullptr;
     QButtonGroup* DblClickTitleButtons = nullptr;
