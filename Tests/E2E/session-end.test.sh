@@ -16,10 +16,10 @@ wait "$NL_PID"
 rc=$?
 [ $rc -eq 0 ] || fail "ended with $rc after SIGTERM"
 [ -f "$NL_APP/Config.ini" ] || fail "Config.ini not written at the end of the session"
-[ "$(nl_config_keys | wc -l)" -eq 31 ] || fail "Config.ini holds $(nl_config_keys | wc -l) keys, not 31"
+[ "$(nl_config_keys | wc -l)" -eq 32 ] || fail "Config.ini holds $(nl_config_keys | wc -l) keys, not 32"
 [ "$(nl_config_keys | head -n1)" = RunOnStartup ] || fail "the first key is not RunOnStartup"
-[ "$(nl_config_keys | tail -n3 | tr '\n' ' ')" = "PageHistory PageHistoryLimitMB SaveEncoding " ] ||
-    fail "the newest keys are not the last ones: $(nl_config_keys | tail -n3 | tr '\n' ' ')"
+[ "$(nl_config_keys | tail -n4 | tr '\n' ' ')" = "PageHistory PageHistoryLimitMB SaveEncoding UiLanguage " ] ||
+    fail "the newest keys are not the last ones: $(nl_config_keys | tail -n4 | tr '\n' ' ')"
 [ "$(md5sum "$NL_APP"/Data/*.txt)" = "$before" ] || fail "the pages changed"
 ls "$NL_APP/Data" | grep -qv '\.txt$' && fail "a temporary file was left in Data"
 pass "SIGTERM"
