@@ -15,10 +15,23 @@ QString FormatExprText(QStringView Fmt, std::initializer_list<QStringView> Args)
     return Result;
 }
 
-void RaiseExprError(int Code, QStringView Msg) {
-    throw EExprException(Code, FormatExprText(u"表达式错误: %s", {Msg}));
+namespace {
+
+QString Translated(const char* Text) {
+    return QCoreApplication::translate("Expr", Text);
 }
 
-void RaiseExprErrorFmt(int Code, QStringView Fmt, std::initializer_list<QStringView> Args) {
-    RaiseExprError(Code, FormatExprText(Fmt, Args));
+[[noreturn]] void Raise(int Code, QStringView Msg) {
+    throw EExprException(
+        Code, FormatExprText(QCoreApplication::translate("Expr", "表达式错误: %s"), {Msg}));
+}
+
+} // namespace
+
+void RaiseExprError(int Code, const char* Msg) {
+    Raise(Code, Translated(Msg));
+}
+
+void RaiseExprErrorFmt(int Code, const char* Fmt, std::initializer_list<QStringView> Args) {
+    Raise(Code, FormatExprText(Translated(Fmt), Args));
 }

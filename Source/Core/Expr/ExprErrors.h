@@ -4,6 +4,7 @@
 // the scanner, the nodes and the functions can raise them without seeing it.
 #include "Platform/Core/AppExceptions.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
@@ -19,7 +20,7 @@ class EIntError : public EException {
 };
 class EDivByZero : public EIntError {
 public:
-    EDivByZero() : EIntError(QStringLiteral("整数除以零。")) {}
+    EDivByZero() : EIntError(QCoreApplication::translate("Expr", "整数除以零。")) {}
 };
 
 // Floating point arithmetic, detected explicitly rather than by processor traps.
@@ -28,15 +29,15 @@ class EMathError : public EException {
 };
 class EZeroDivide : public EMathError {
 public:
-    EZeroDivide() : EMathError(QStringLiteral("浮点数除以零。")) {}
+    EZeroDivide() : EMathError(QCoreApplication::translate("Expr", "浮点数除以零。")) {}
 };
 class EInvalidOp : public EMathError {
 public:
-    EInvalidOp() : EMathError(QStringLiteral("无效的浮点运算。")) {}
+    EInvalidOp() : EMathError(QCoreApplication::translate("Expr", "无效的浮点运算。")) {}
 };
 class EOverflow : public EMathError {
 public:
-    EOverflow() : EMathError(QStringLiteral("浮点运算溢出。")) {}
+    EOverflow() : EMathError(QCoreApplication::translate("Expr", "浮点运算溢出。")) {}
 };
 
 // Error codes of the expression language (4002 is not used).
@@ -54,17 +55,22 @@ enum TExprErrorCode : int {
     ecTooComplex = 4011,
 };
 
-// Message texts; a %s is filled in by RaiseExprErrorFmt.
-inline constexpr QStringView SExprInvalidChar = u"表达式中出现不正确的字符 '%s'。";
-inline constexpr QStringView SExprUnterminatedString = u"字符串缺少终结符。";
-inline constexpr QStringView SExprSyntaxAtEnd = u"表达式的末尾语法错误。";
-inline constexpr QStringView SExprLParenExpected = u"此处 \"%s\" 应为 '('。";
-inline constexpr QStringView SExprRParenExpected = u"此处 \"%s\" 应为 ')'。";
-inline constexpr QStringView SExprRParenOrCommaExpected = u"此处 \"%s\" 应为 ')' 或 ','。";
-inline constexpr QStringView SExprSyntaxError = u"此处 %s 有语法错误。";
-inline constexpr QStringView SExprTypeMismatch = u"类型不匹配。";
-inline constexpr QStringView SExprArgCount = u"函数参数个数错误。";
-inline constexpr QStringView SExprTooComplex = u"表达式过于复杂。";
+// Message texts, translated when raised; a %s is filled in by RaiseExprErrorFmt.
+inline constexpr const char* SExprInvalidChar =
+    QT_TRANSLATE_NOOP("Expr", "表达式中出现不正确的字符 '%s'。");
+inline constexpr const char* SExprUnterminatedString =
+    QT_TRANSLATE_NOOP("Expr", "字符串缺少终结符。");
+inline constexpr const char* SExprSyntaxAtEnd = QT_TRANSLATE_NOOP("Expr", "表达式的末尾语法错误。");
+inline constexpr const char* SExprLParenExpected =
+    QT_TRANSLATE_NOOP("Expr", "此处 \"%s\" 应为 '('。");
+inline constexpr const char* SExprRParenExpected =
+    QT_TRANSLATE_NOOP("Expr", "此处 \"%s\" 应为 ')'。");
+inline constexpr const char* SExprRParenOrCommaExpected =
+    QT_TRANSLATE_NOOP("Expr", "此处 \"%s\" 应为 ')' 或 ','。");
+inline constexpr const char* SExprSyntaxError = QT_TRANSLATE_NOOP("Expr", "此处 %s 有语法错误。");
+inline constexpr const char* SExprTypeMismatch = QT_TRANSLATE_NOOP("Expr", "类型不匹配。");
+inline constexpr const char* SExprArgCount = QT_TRANSLATE_NOOP("Expr", "函数参数个数错误。");
+inline constexpr const char* SExprTooComplex = QT_TRANSLATE_NOOP("Expr", "表达式过于复杂。");
 
 // The error of the expression language: a code and a complete message "表达式错误: ...".
 class EExprException : public EException {
@@ -77,9 +83,10 @@ private:
     int FErrorCode;
 };
 
-[[noreturn]] void RaiseExprError(int Code, QStringView Msg);
+// Msg and Fmt are texts of the table above, in their source form.
+[[noreturn]] void RaiseExprError(int Code, const char* Msg);
 // Each %s of Fmt takes the next of Args.
-[[noreturn]] void RaiseExprErrorFmt(int Code, QStringView Fmt,
+[[noreturn]] void RaiseExprErrorFmt(int Code, const char* Fmt,
                                     std::initializer_list<QStringView> Args);
 QString FormatExprText(QStringView Fmt, std::initializer_list<QStringView> Args);
 

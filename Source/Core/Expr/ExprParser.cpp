@@ -11,6 +11,8 @@
 #include <new>
 #include <string>
 
+#include <QCoreApplication>
+
 namespace {
 
 bool IsDigit(QChar C) {
@@ -129,7 +131,7 @@ QVariant TExprParser::GetResultValue() const {
     return FHasResult ? FExprNodes->Root()->AsValue() : QVariant();
 }
 
-void TExprParser::RaiseAtToken(int Code, QStringView Fmt) const {
+void TExprParser::RaiseAtToken(int Code, const char* Fmt) const {
     RaiseExprErrorFmt(Code, Fmt, {FScanner->TokenDisplayStr()});
 }
 
@@ -347,7 +349,8 @@ TExprNode* TExprParser::NewNumberNode(const QString& Text) {
     }
     double FloatValue;
     if (!TextToFloat(Text, FormatSettings().DecimalSeparator, FloatValue))
-        throw EConvertError(FormatExprText(u"'%s' 不是有效的浮点数。", {Text}));
+        throw EConvertError(
+            FormatExprText(QCoreApplication::translate("Expr", "'%s' 不是有效的浮点数。"), {Text}));
     TExprNode* Node = NewConstant(dtFloat);
     Node->SetFloat(FloatValue);
     return Node;

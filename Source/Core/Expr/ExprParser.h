@@ -47,7 +47,7 @@ private:
     TExprNode* NewConstant(TExprDataType DataType);
     TExprNode* NewOperator(TExprOperator Operator, TExprDataType DataType, TExprNode* Left,
                            TExprNode* Right);
-    [[noreturn]] void RaiseAtToken(int Code, QStringView Fmt) const;
+    [[noreturn]] void RaiseAtToken(int Code, const char* Fmt) const;
 
     // Declared first so that it is destroyed last: the node store goes first.
     std::unique_ptr<TExprScanner> FScanner;

@@ -6,6 +6,7 @@
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/FileRead.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -262,9 +263,11 @@ bool TDataManager::AcceptPageFile(const TFolderFiles& Files, const QString& File
     if (!Head.Regular)
         return false;
     if (Head.Size > MaxTextFileSize) {
-        FScanNotices.append(QStringLiteral("文件“%1”大于 %2 MB，没有作为页面载入；文件保持原样。")
-                                .arg(QDir::toNativeSeparators(FileName))
-                                .arg(MaxTextFileSize / (1024 * 1024)));
+        FScanNotices.append(
+            QCoreApplication::translate("TDataManager",
+                                        "文件“%1”大于 %2 MB，没有作为页面载入；文件保持原样。")
+                .arg(QDir::toNativeSeparators(FileName))
+                .arg(MaxTextFileSize / (1024 * 1024)));
         return false;
     }
     // A file without an index was put here by hand or by another program: it goes after the

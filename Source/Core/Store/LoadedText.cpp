@@ -3,6 +3,7 @@
 #include "Core/AppUtils.h"
 #include "Platform/Core/FileRead.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -131,12 +132,12 @@ QString ErrnoReason(int Code) {
     switch (Code) {
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("文件不存在。");
+        return QCoreApplication::translate("LoadedText", "文件不存在。");
     case EACCES:
     case EPERM:
-        return QStringLiteral("没有读取它的权限。");
+        return QCoreApplication::translate("LoadedText", "没有读取它的权限。");
     case ELOOP:
-        return QStringLiteral("符号链接太多或指向自身。");
+        return QCoreApplication::translate("LoadedText", "符号链接太多或指向自身。");
     default:
         return QString();
     }
@@ -148,22 +149,24 @@ QString LoadErrorMessage(const QString& FileName, const EFileReadError& Error) {
     QString Why;
     switch (Error.Reason()) {
     case R::NotRegular:
-        Why = QStringLiteral("它不是普通文件，而是文件夹、设备或管道。");
+        Why = QCoreApplication::translate("LoadedText", "它不是普通文件，而是文件夹、设备或管道。");
         break;
     case R::TooLarge:
-        Why = QStringLiteral("文件太大，超过 %1 MB。").arg(MaxTextFileSize / (1024 * 1024));
+        Why = QCoreApplication::translate("LoadedText", "文件太大，超过 %1 MB。")
+                  .arg(MaxTextFileSize / (1024 * 1024));
         break;
     case R::CannotOpen:
     case R::CannotRead:
         Why = ErrnoReason(Error.ErrorCode());
         break;
     }
-    QString Message =
-        (Reading ? QStringLiteral("无法读取文件“%1”") : QStringLiteral("无法打开文件“%1”"))
-            .arg(FileName);
-    Message += Why.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + Why;
+    QString Message = (Reading ? QCoreApplication::translate("LoadedText", "无法读取文件“%1”")
+                               : QCoreApplication::translate("LoadedText", "无法打开文件“%1”"))
+                          .arg(FileName);
+    Message += Why.isEmpty() ? QCoreApplication::translate("LoadedText", "。")
+                             : QCoreApplication::translate("LoadedText", "：") + Why;
     if (Error.ErrorCode() != 0)
-        Message += QStringLiteral("\n系统信息：%1")
+        Message += QCoreApplication::translate("LoadedText", "\n系统信息：%1")
                        .arg(QString::fromLocal8Bit(std::strerror(Error.ErrorCode())));
     return Message;
 }

@@ -167,8 +167,8 @@ void TPageHistory::TDb::Open() {
         }
     }
     if (!Moved.isEmpty() && OnNotice)
-        OnNotice(QStringLiteral("页面历史数据库 “%1” 已损坏或不是本程序的文件，已改名为 “%2” "
-                                "保留，并开始了新的页面历史。")
+        OnNotice(tr("页面历史数据库 “%1” 已损坏或不是本程序的文件，已改名为 “%2” "
+                    "保留，并开始了新的页面历史。")
                      .arg(QDir::toNativeSeparators(FFileName), QDir::toNativeSeparators(Moved)));
     PurgeDeleted(NowMs());
 }
@@ -252,7 +252,7 @@ void TPageHistory::TDb::TurnOff() {
     Close();
     Off = true;
     if (OnNotice)
-        OnNotice(QStringLiteral("页面历史数据库 “%1” 无法写入，本次运行不记录页面历史。")
+        OnNotice(tr("页面历史数据库 “%1” 无法写入，本次运行不记录页面历史。")
                      .arg(QDir::toNativeSeparators(FFileName)));
 }
 
@@ -293,7 +293,7 @@ void TPageHistory::TDb::ReportWriteFailure(const QSqlError& Error) {
         return;
     FWriteFailed = true;
     if (OnNotice)
-        OnNotice(QStringLiteral("页面历史无法写入：%1").arg(Error.text()));
+        OnNotice(tr("页面历史无法写入：%1").arg(Error.text()));
 }
 
 // The text's row, stored now unless the same text is stored already.

@@ -139,10 +139,10 @@ void WriteAll(int Fd, const QByteArray& Bytes) {
 QByteArray EndNoteText(const TPageItems& Pages) {
     QStringList Titles;
     for (const TPageItem& Page : Pages)
-        Titles.append(QStringLiteral("“%1”").arg(Page.PageTitle));
+        Titles.append(QCoreApplication::translate("RescueFile", "“%1”").arg(Page.PageTitle));
     return QStringLiteral("%1 %2\n")
         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-             Titles.join(QStringLiteral("、")))
+             Titles.join(QCoreApplication::translate("RescueFile", "、")))
         .toUtf8();
 }
 
@@ -209,8 +209,9 @@ void ReportUnrescuedPages(const TPageItems& Pages, const QString& Why) {
     if (Text != Note.LostText) {
         Note.LostText = Text;
         const QByteArray Head =
-            QStringLiteral("notelark: 页面未能写入 Data 文件夹，也没有任何文件夹能存放救援文件"
-                           "（%1）。页面的文字如下：\n")
+            QCoreApplication::translate(
+                "RescueFile", "notelark: 页面未能写入 Data 文件夹，也没有任何文件夹能存放救援文件"
+                              "（%1）。页面的文字如下：\n")
                 .arg(QString(Why).replace(u'\n', u' '))
                 .toUtf8();
         WriteAll(STDERR_FILENO, Head + Text);

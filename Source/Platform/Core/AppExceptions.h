@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <exception>
 
@@ -25,7 +26,7 @@ class EListError : public EException {
 // A request for more memory than the program is willing to give one value.
 class EOutOfMemory : public EException {
 public:
-    EOutOfMemory() : EException(QStringLiteral("内存不足。")) {}
+    EOutOfMemory() : EException(QCoreApplication::translate("EOutOfMemory", "内存不足。")) {}
 };
 
 // Files that cannot be opened, read, created or written.

@@ -3,6 +3,7 @@
 #include "Platform/Gui/PortalHotKeyBackend.h"
 #include "Platform/Gui/X11HotKeyBackend.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 
@@ -11,7 +12,8 @@ namespace {
 // The note window's show/hide hot key is item 0; the desktop lists it under these words.
 TPortalHotKeyBackend::TShortcutName ShortcutName(int Id) {
     if (Id == 0)
-        return {QStringLiteral("show-hide"), QStringLiteral("显示或隐藏 Notelark窗口")};
+        return {QStringLiteral("show-hide"),
+                QCoreApplication::translate("DesktopHotKeys", "显示或隐藏 Notelark窗口")};
     return {QStringLiteral("hotkey-%1").arg(Id), QStringLiteral("Notelark")};
 }
 
