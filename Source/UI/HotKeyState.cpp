@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace {
 
 THotKeyStateSource& Source() {
@@ -49,9 +51,11 @@ QString HotKeyStateText(bool Active, const QString& DesktopTrigger) {
     // Without the hot key a second start still shows the running window: a shortcut of the
     // desktop's own that runs the program does the hot key's work.
     if (!Active)
-        return QStringLiteral("热键未生效：可在桌面设置中添加运行 notelark 的快捷键来显示窗口。");
+        return QCoreApplication::translate(
+            "HotKeyState", "热键未生效：可在桌面设置中添加运行 notelark 的快捷键来显示窗口。");
     // A desktop that decides the keys itself may have bound others than the ones set here.
     if (!DesktopTrigger.isEmpty())
-        return QStringLiteral("热键已生效：桌面设置的按键为 %1。").arg(DesktopTrigger);
-    return QStringLiteral("热键已生效。");
+        return QCoreApplication::translate("HotKeyState", "热键已生效：桌面设置的按键为 %1。")
+            .arg(DesktopTrigger);
+    return QCoreApplication::translate("HotKeyState", "热键已生效。");
 }

@@ -3,6 +3,7 @@
 #include "Core/AppUtils.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,31 +27,44 @@ constexpr int MessageTextFlags = Qt::TextWordWrap | Qt::TextExpandTabs;
 struct TKindInfo {
     QStyle::StandardPixmap Icon;
     bool HasIcon;
-    const char16_t* Caption;
+    const char* Caption; // untranslated
 };
 const TKindInfo KindInfos[] = {
-    {QStyle::SP_MessageBoxWarning, true, u"警告"},
-    {QStyle::SP_MessageBoxCritical, true, u"错误"},
-    {QStyle::SP_MessageBoxInformation, true, u"提示"},
-    {QStyle::SP_MessageBoxWarning, true, u"确认"},
+    {QStyle::SP_MessageBoxWarning, true, QT_TRANSLATE_NOOP("TMessageForm", "警告")},
+    {QStyle::SP_MessageBoxCritical, true, QT_TRANSLATE_NOOP("TMessageForm", "错误")},
+    {QStyle::SP_MessageBoxInformation, true, QT_TRANSLATE_NOOP("TMessageForm", "提示")},
+    {QStyle::SP_MessageBoxWarning, true, QT_TRANSLATE_NOOP("TMessageForm", "确认")},
     {QStyle::SP_CustomBase, false, nullptr},
 };
 
 struct TButtonInfo {
-    const char16_t* Caption;
+    const char* Caption; // untranslated
     TModalResult Result;
 };
 const TButtonInfo ButtonInfos[MsgDlgBtnCount] = {
-    {u"是(&Y)", mrYes},     {u"否(&N)", mrNo},       {u"确定", mrOk},     {u"取消", mrCancel},
-    {u"终止", mrAbort},     {u"重试", mrRetry},      {u"忽略", mrIgnore}, {u"全部", mrAll},
-    {u"全部不", mrNoToAll}, {u"全部是", mrYesToAll}, {u"帮助", mrNone},   {u"关闭", mrClose},
+    {QT_TRANSLATE_NOOP("TMessageForm", "是(&Y)"), mrYes},
+    {QT_TRANSLATE_NOOP("TMessageForm", "否(&N)"), mrNo},
+    {QT_TRANSLATE_NOOP("TMessageForm", "确定"), mrOk},
+    {QT_TRANSLATE_NOOP("TMessageForm", "取消"), mrCancel},
+    {QT_TRANSLATE_NOOP("TMessageForm", "终止"), mrAbort},
+    {QT_TRANSLATE_NOOP("TMessageForm", "重试"), mrRetry},
+    {QT_TRANSLATE_NOOP("TMessageForm", "忽略"), mrIgnore},
+    {QT_TRANSLATE_NOOP("TMessageForm", "全部"), mrAll},
+    {QT_TRANSLATE_NOOP("TMessageForm", "全部不"), mrNoToAll},
+    {QT_TRANSLATE_NOOP("TMessageForm", "全部是"), mrYesToAll},
+    {QT_TRANSLATE_NOOP("TMessageForm", "帮助"), mrNone},
+    {QT_TRANSLATE_NOOP("TMessageForm", "关闭"), mrClose},
 };
+
+QString ButtonCaption(TMsgDlgBtn Kind) {
+    return QCoreApplication::translate("TMessageForm", ButtonInfos[Kind].Caption);
+}
 
 // Width each button kind needs, measured once in the boxes' font and kept for the run.
 int NeededButtonWidth(TMsgDlgBtn Kind, const QFontMetrics& Metrics) {
     static int Widths[MsgDlgBtnCount] = {};
     if (Widths[Kind] == 0) {
-        const QString Caption = QString::fromUtf16(ButtonInfos[Kind].Caption);
+        const QString Caption = ButtonCaption(Kind);
         Widths[Kind] =
             DesignButtonExtra +
             Metrics.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, Caption)
@@ -199,7 +213,7 @@ void AddButtons(TMessageForm* Form, TMsgDlgButtons Buttons, const QList<QRect>& 
         const auto Kind = TMsgDlgBtn(B);
         if (!Buttons.Contains(Kind))
             continue;
-        auto* Button = new QPushButton(QString::fromUtf16(ButtonInfos[B].Caption), Form->WinPanel);
+        auto* Button = new QPushButton(ButtonCaption(Kind), Form->WinPanel);
         Button->setGeometry(Places.at(Form->Buttons.size()));
         Button->setDefault(Kind == DefaultKind);
         if (Kind == CancelKind)
@@ -283,7 +297,7 @@ TMessageForm* CreateMsgForm(QWidget* Owner, const QString& Msg, TMsgDlgType Kind
     Form->WinPanel->setGeometry(QRect(QPoint(0, 0), Sizes.Client));
     CentreAt(Form, ScreenCentre(Owner));
 
-    Form->setWindowTitle(Info.Caption ? QString::fromUtf16(Info.Caption)
+    Form->setWindowTitle(Info.Caption ? QCoreApplication::translate("TMessageForm", Info.Caption)
                                       : QGuiApplication::applicationDisplayName());
     if (Info.HasIcon)
         AddIcon(Form, Info.Icon, Places.Icon);

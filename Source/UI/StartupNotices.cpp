@@ -4,6 +4,7 @@
 #include "Core/Store/RescueFile.h"
 #include "UI/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 #include <QTimer>
@@ -36,8 +37,10 @@ void TellRescueFiles(QWidget* Owner) {
     if (Files.isEmpty())
         return;
     MsgBox(VisibleOwner(Owner),
-           QStringLiteral("上次结束时有页面未能写入 Data 文件夹，它们的文字保存在：\n\n%1\n\n"
-                          "请打开这些文件，把需要的内容复制回页面。")
+           QCoreApplication::translate(
+               "StartupNotices",
+               "上次结束时有页面未能写入 Data 文件夹，它们的文字保存在：\n\n%1\n\n"
+               "请打开这些文件，把需要的内容复制回页面。")
                .arg(NativeList(Files)),
            mtWarning, {mbOK});
     MarkRescueFilesTold(Files);
@@ -48,9 +51,11 @@ void TellUnrescuedEnd(QWidget* Owner) {
     if (Note.isEmpty())
         return;
     MsgBox(VisibleOwner(Owner),
-           QStringLiteral("上次结束时有页面既未能写入 Data 文件夹，也没有任何文件夹能存放救援文件"
-                          "（时间和页面：%1）。\n\n它们的文字只输出到了标准错误输出"
-                          "（stderr），可能还在桌面会话的日志中。")
+           QCoreApplication::translate(
+               "StartupNotices",
+               "上次结束时有页面既未能写入 Data 文件夹，也没有任何文件夹能存放救援文件"
+               "（时间和页面：%1）。\n\n它们的文字只输出到了标准错误输出"
+               "（stderr），可能还在桌面会话的日志中。")
                .arg(Note),
            mtWarning, {mbOK});
 }
@@ -61,10 +66,12 @@ void TellUnreadableConfig(QWidget* Owner) {
         return;
     const QString Original =
         KeptCopy.isEmpty()
-            ? QStringLiteral("原来的文件没有改动。")
-            : QStringLiteral("原来的文件已保存为：\n%1").arg(QDir::toNativeSeparators(KeptCopy));
+            ? QCoreApplication::translate("StartupNotices", "原来的文件没有改动。")
+            : QCoreApplication::translate("StartupNotices", "原来的文件已保存为：\n%1")
+                  .arg(QDir::toNativeSeparators(KeptCopy));
     MsgBox(VisibleOwner(Owner),
-           QStringLiteral("无法从设置文件 %1 中读出任何设置，现在使用的是默认设置。\n\n%2")
+           QCoreApplication::translate(
+               "StartupNotices", "无法从设置文件 %1 中读出任何设置，现在使用的是默认设置。\n\n%2")
                .arg(QDir::toNativeSeparators(TAppConfigMgr::ConfigFileName()), Original),
            mtWarning, {mbOK});
 }
@@ -86,8 +93,10 @@ void GuardHandler(QtMsgType Type, const QMessageLogContext& Context, const QStri
     }
     const QByteArray Display = qgetenv("DISPLAY");
     PrintLine(
-        QStringLiteral("无法连接到图形显示（DISPLAY=%1）。Notelark 需要在桌面会话中运行。")
-            .arg(Display.isEmpty() ? QStringLiteral("未设置") : QString::fromLocal8Bit(Display)));
+        QCoreApplication::translate(
+            "StartupNotices", "无法连接到图形显示（DISPLAY=%1）。Notelark 需要在桌面会话中运行。")
+            .arg(Display.isEmpty() ? QCoreApplication::translate("StartupNotices", "未设置")
+                                   : QString::fromLocal8Bit(Display)));
     ::_exit(1);
 }
 
@@ -111,7 +120,8 @@ void ReportConfigFailure(QWidget* Owner, bool Quiet) {
     if (Failure.isEmpty())
         return;
     const QString Message =
-        QStringLiteral("无法保存设置文件 %1：\n%2\n\n本次运行中对设置的更改不会被保存。")
+        QCoreApplication::translate(
+            "StartupNotices", "无法保存设置文件 %1：\n%2\n\n本次运行中对设置的更改不会被保存。")
             .arg(QDir::toNativeSeparators(TAppConfigMgr::ConfigFileName()), Failure);
     if (Quiet)
         PrintLine(QString(Message).replace(u'\n', u' '));
@@ -121,7 +131,8 @@ void ReportConfigFailure(QWidget* Owner, bool Quiet) {
 
 void ReportFolderBusy(const QString& Folder, bool Quiet) {
     const QString Message =
-        QStringLiteral(
+        QCoreApplication::translate(
+            "StartupNotices",
             "另一个 Notelark 正在使用文件夹“%1”（它可能仍在启动，或运行在另一个桌面会话中），"
             "无法把这次启动交给它。为了不覆盖它的笔记，本次启动已结束，没有改动任何文件。")
             .arg(QDir::toNativeSeparators(Folder));

@@ -91,7 +91,7 @@ void THotKeyEdit::SetHotKey(quint16 Value) {
     const TVirtualKey Key = ShortCutToVirtualKey(quint8(Value));
     const quint16 Old = FHotKey;
     FHotKey = VirtualKeyToShortCut(Key);
-    setText(Key == vkNone ? QStringLiteral("无") : VirtualKeyName(Key));
+    setText(Key == vkNone ? tr("无") : VirtualKeyName(Key));
     if (FHotKey != Old)
         Q_EMIT HotKeyChanged(FHotKey);
 }

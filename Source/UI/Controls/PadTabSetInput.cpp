@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -203,7 +204,7 @@ void TSkinButton::mouseMoveEvent(QMouseEvent* Event) {
 
 TPickButton::TPickButton(TCustomPadTabSet* TabSet)
     : TSkinButton(TabSet), FPickMenu(new TPickMenu(this)) {
-    setToolTip(QStringLiteral("标签列表"));
+    setToolTip(QCoreApplication::translate("TPadTabSet", "标签列表"));
 }
 
 void TPickButton::PopupPickMenu() {

@@ -65,7 +65,7 @@ THyperLabel* NewLinkLabel(QWidget* Parent, const QString& Name, int Left, int To
 } // namespace
 
 TAboutForm::TAboutForm(QWidget* Owner) : TBaseForm(Owner) {
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(tr("关于"));
     setFixedSize(287, 182);
     CreateComponents();
     FormCreate();
@@ -80,14 +80,14 @@ void TAboutForm::CreateComponents() {
     SoftNameLabel->setFont(TitleFont());
     VersionLabel = NewLabel(this, QStringLiteral("VersionLabel"), 72, 15);
     VersionLabel->setFont(TitleFont());
-    Label1 = NewLabel(this, QStringLiteral("Label1"), 72, 40,
-                      QStringLiteral("版权所有 © Notelark 项目的开发者"));
+    Label1 =
+        NewLabel(this, QStringLiteral("Label1"), 72, 40, tr("版权所有 © Notelark 项目的开发者"));
     // The date of this version: the day it was built.
     CompanyLabel = NewLabel(this, QStringLiteral("CompanyLabel"), 72, 58,
-                            QStringLiteral("发布日期:  ") + QStringLiteral(NOTELARK_BUILD_DATE));
-    Label2 = NewLabel(this, QStringLiteral("Label2"), 72, 84, QStringLiteral("邮件:"));
+                            tr("发布日期:  ") + QStringLiteral(NOTELARK_BUILD_DATE));
+    Label2 = NewLabel(this, QStringLiteral("Label2"), 72, 84, tr("邮件:"));
     EmailHyperLabel = NewLinkLabel(this, QStringLiteral("EmailHyperLabel"), 110, 84);
-    Label3 = NewLabel(this, QStringLiteral("Label3"), 72, 102, QStringLiteral("主页:"));
+    Label3 = NewLabel(this, QStringLiteral("Label3"), 72, 102, tr("主页:"));
     WebsiteHyperLabel = NewLinkLabel(this, QStringLiteral("WebsiteHyperLabel"), 110, 102);
 
     // The separator is the bottom edge of a 268 x 9 box at (9, 129).
@@ -96,7 +96,7 @@ void TAboutForm::CreateComponents() {
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel1->setGeometry(9, 129 + 9 - 2, 268, 2);
 
-    OkButton = new QPushButton(QStringLiteral("确定"), this);
+    OkButton = new QPushButton(tr("确定"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setGeometry(116, 147, 75, 21);
     OkButton->setDefault(true);

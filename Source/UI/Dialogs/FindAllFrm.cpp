@@ -92,17 +92,17 @@ QString LineExcerpt(QStringView Line, qsizetype MatchAt, qsizetype MatchLength, 
 TFindAllDialog::TFindAllDialog(QWidget* Owner, TPagesFunc Pages)
     : TBaseForm(Owner), FPages(std::move(Pages)) {
     setObjectName(QStringLiteral("FindAllDialog"));
-    setWindowTitle(QStringLiteral("在所有页面中查找"));
+    setWindowTitle(tr("在所有页面中查找"));
     setModal(false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(560, 360);
 
     auto* Main = new QVBoxLayout(this);
     auto* Row = new QHBoxLayout;
-    auto* Label = new QLabel(QStringLiteral("查找内容(&N):"), this);
+    auto* Label = new QLabel(tr("查找内容(&N):"), this);
     FindEdit = new QLineEdit(this);
     Label->setBuddy(FindEdit);
-    MatchCaseCheck = new QCheckBox(QStringLiteral("区分大小写"), this);
+    MatchCaseCheck = new QCheckBox(tr("区分大小写"), this);
     Row->addWidget(Label);
     Row->addWidget(FindEdit, 1);
     Row->addWidget(MatchCaseCheck);
@@ -110,8 +110,7 @@ TFindAllDialog::TFindAllDialog(QWidget* Owner, TPagesFunc Pages)
 
     ResultList = new QTreeWidget(this);
     ResultList->setColumnCount(3);
-    ResultList->setHeaderLabels(
-        {QStringLiteral("页面"), QStringLiteral("行"), QStringLiteral("内容")});
+    ResultList->setHeaderLabels({tr("页面"), tr("行"), tr("内容")});
     ResultList->setRootIsDecorated(false);
     ResultList->setUniformRowHeights(true);
     ResultList->setAllColumnsShowFocus(true);
@@ -245,14 +244,13 @@ void TFindAllDialog::FillRows() {
     ResultList->setUpdatesEnabled(true);
 
     if (FResult.Truncated)
-        NoteLabel->setText(
-            QStringLiteral("匹配太多，只显示前 %1 个。请输入更长的查找内容。").arg(MaxRows));
+        NoteLabel->setText(tr("匹配太多，只显示前 %1 个。请输入更长的查找内容。").arg(MaxRows));
     else if (FindEdit->text().isEmpty())
         NoteLabel->clear();
     else if (Rows.isEmpty())
-        NoteLabel->setText(QStringLiteral("找不到“%1”").arg(FindEdit->text()));
+        NoteLabel->setText(tr("找不到“%1”").arg(FindEdit->text()));
     else
-        NoteLabel->setText(QStringLiteral("找到 %1 处。").arg(Rows.size()));
+        NoteLabel->setText(tr("找到 %1 处。").arg(Rows.size()));
 }
 
 QTreeWidgetItem* TFindAllDialog::NewRow(const TPageMatch& Match) const {

@@ -29,19 +29,19 @@ TSearchDialog::TSearchDialog(QWidget* Owner, const QString& Caption) : TBaseForm
     Main->addLayout(Left);
     Main->addLayout(FButtons);
 
-    FindEdit = AddField(QStringLiteral("查找内容(&N):"));
+    FindEdit = AddField(tr("查找内容(&N):"));
     auto* CheckColumn = new QVBoxLayout;
-    WholeWordCheck = new QCheckBox(QStringLiteral("全字匹配(&W)"), this);
-    MatchCaseCheck = new QCheckBox(QStringLiteral("区分大小写(&C)"), this);
+    WholeWordCheck = new QCheckBox(tr("全字匹配(&W)"), this);
+    MatchCaseCheck = new QCheckBox(tr("区分大小写(&C)"), this);
     CheckColumn->addStretch();
     CheckColumn->addWidget(WholeWordCheck);
     CheckColumn->addWidget(MatchCaseCheck);
     FOptions->addLayout(CheckColumn);
 
-    CancelButton = new QPushButton(QStringLiteral("取消"), this);
+    CancelButton = new QPushButton(tr("取消"), this);
     FButtons->addWidget(CancelButton);
     FButtons->addStretch();
-    FindNextButton = AddButton(QStringLiteral("查找下一个(&F)"));
+    FindNextButton = AddButton(tr("查找下一个(&F)"));
     FindNextButton->setDefault(true);
 
     connect(FindNextButton, &QPushButton::clicked, this, &TSearchDialog::OnFind);
@@ -108,11 +108,11 @@ void TSearchDialog::Execute() {
 
 // ---- TFindDialog ----
 
-TFindDialog::TFindDialog(QWidget* Owner) : TSearchDialog(Owner, QStringLiteral("查找")) {
-    auto* Direction = new QGroupBox(QStringLiteral("方向"), this);
+TFindDialog::TFindDialog(QWidget* Owner) : TSearchDialog(Owner, tr("查找")) {
+    auto* Direction = new QGroupBox(tr("方向"), this);
     auto* DirectionLayout = new QHBoxLayout(Direction);
-    UpRadio = new QRadioButton(QStringLiteral("向上(&U)"), Direction);
-    DownRadio = new QRadioButton(QStringLiteral("向下(&D)"), Direction);
+    UpRadio = new QRadioButton(tr("向上(&U)"), Direction);
+    DownRadio = new QRadioButton(tr("向下(&D)"), Direction);
     DownRadio->setChecked(true);
     DirectionLayout->addWidget(UpRadio);
     DirectionLayout->addWidget(DownRadio);
@@ -126,10 +126,10 @@ bool TFindDialog::Down() const {
 
 // ---- TReplaceDialog ----
 
-TReplaceDialog::TReplaceDialog(QWidget* Owner) : TSearchDialog(Owner, QStringLiteral("替换")) {
-    ReplaceEdit = AddField(QStringLiteral("替换为(&P):"));
-    ReplaceButton = AddButton(QStringLiteral("替换(&R)"));
-    ReplaceAllButton = AddButton(QStringLiteral("全部替换(&A)"));
+TReplaceDialog::TReplaceDialog(QWidget* Owner) : TSearchDialog(Owner, tr("替换")) {
+    ReplaceEdit = AddField(tr("替换为(&P):"));
+    ReplaceButton = AddButton(tr("替换(&R)"));
+    ReplaceAllButton = AddButton(tr("全部替换(&A)"));
     connect(ReplaceButton, &QPushButton::clicked, this, [this] { Q_EMIT OnReplace(false); });
     connect(ReplaceAllButton, &QPushButton::clicked, this, [this] { Q_EMIT OnReplace(true); });
     OrderTabs();

@@ -54,7 +54,7 @@ QString NearestFontStyle(const QString& Family, int Weight, bool Italic) {
 TFontForm::TFontForm(QWidget* Owner, const QFont& Font, const QColor& TextColor,
                      const QColor& BackgroundColor)
     : TBaseForm(Owner), FColor(TextColor), FBackgroundColor(BackgroundColor) {
-    setWindowTitle(QStringLiteral("字体"));
+    setWindowTitle(tr("字体"));
 
     // Qt's chooser as a part of this window; its own buttons are ours below.
     FontChooser = new QFontDialog(this);
@@ -62,10 +62,10 @@ TFontForm::TFontForm(QWidget* Owner, const QFont& Font, const QColor& TextColor,
     FontChooser->setWindowFlags(Qt::Widget);
     FontChooser->setSizeGripEnabled(false);
     FontChooser->setVisible(true);
-    ColorButton = new QPushButton(QStringLiteral("颜色(&C)..."), this);
-    OkButton = new QPushButton(QStringLiteral("确定"), this);
+    ColorButton = new QPushButton(tr("颜色(&C)..."), this);
+    OkButton = new QPushButton(tr("确定"), this);
     OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("取消"), this);
+    CancelButton = new QPushButton(tr("取消"), this);
 
     auto* Main = new QVBoxLayout(this);
     Main->addWidget(FontChooser);
@@ -108,7 +108,7 @@ void TFontForm::SetColor(const QColor& Color) {
 
 void TFontForm::ColorButtonClick() {
     QColorDialog Dialog(FColor, this);
-    Dialog.setWindowTitle(QStringLiteral("颜色"));
+    Dialog.setWindowTitle(tr("颜色"));
     if (Dialog.exec() == QDialog::Accepted)
         SetColor(Dialog.selectedColor());
 }

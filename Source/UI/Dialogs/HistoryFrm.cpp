@@ -122,9 +122,9 @@ QString THistoryForm::TimeText(qint64 TimeMs, const QDateTime& Now) {
     const qint64 Days = Time.date().daysTo(Now.date());
     const QString Clock = Time.toString(QStringLiteral("HH:mm"));
     if (Days == 0)
-        return QStringLiteral("今天 ") + Clock;
+        return tr("今天 ") + Clock;
     if (Days == 1)
-        return QStringLiteral("昨天 ") + Clock;
+        return tr("昨天 ") + Clock;
     return Time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
@@ -159,13 +159,13 @@ THistoryForm::THistoryForm(QWidget* Owner, TMainPages* Pages, int PageIndex)
       FHistory(Pages->Recorder()->History()), FKey(TPageRecorder::KeyOf(PageIndex)) {
     setObjectName(QStringLiteral("HistoryForm"));
     setWindowFlags(DialogWindowFlags(true));
-    setWindowTitle(QStringLiteral("页面历史 - %1").arg(Pages->PageTitle(PageIndex)));
+    setWindowTitle(tr("页面历史 - %1").arg(Pages->PageTitle(PageIndex)));
     resize(760, 520);
     Tabs = new QTabWidget(this);
-    Tabs->addTab(CreateVersionsTab(), QStringLiteral("页面版本(&V)"));
-    Tabs->addTab(CreateDeletedTab(), QStringLiteral("已删除的页面"));
+    Tabs->addTab(CreateVersionsTab(), tr("页面版本(&V)"));
+    Tabs->addTab(CreateDeletedTab(), tr("已删除的页面"));
     auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    Buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
+    Buttons->button(QDialogButtonBox::Close)->setText(tr("关闭"));
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* Layout = new QVBoxLayout(this);
     Layout->addWidget(Tabs);
@@ -184,9 +184,9 @@ QWidget* THistoryForm::CreateVersionsTab() {
     Split->addWidget(VersionList);
     Split->addWidget(VersionView);
     Split->setSizes({250, 500});
-    RestoreButton = new QPushButton(QStringLiteral("恢复此版本(&R)"), Tab);
-    NewPageButton = new QPushButton(QStringLiteral("作为新页面打开(&N)"), Tab);
-    CopyButton = new QPushButton(QStringLiteral("复制(&C)"), Tab);
+    RestoreButton = new QPushButton(tr("恢复此版本(&R)"), Tab);
+    NewPageButton = new QPushButton(tr("作为新页面打开(&N)"), Tab);
+    CopyButton = new QPushButton(tr("复制(&C)"), Tab);
     auto* Row = new QHBoxLayout;
     Row->addWidget(RestoreButton);
     Row->addWidget(NewPageButton);
@@ -216,7 +216,7 @@ QWidget* THistoryForm::CreateDeletedTab() {
     Split->addWidget(DeletedList);
     Split->addWidget(DeletedView);
     Split->setSizes({250, 500});
-    BringBackButton = new QPushButton(QStringLiteral("恢复为页面(&B)"), Tab);
+    BringBackButton = new QPushButton(tr("恢复为页面(&B)"), Tab);
     BringBackButton->setAutoDefault(false);
     BringBackButton->setEnabled(false);
     auto* Row = new QHBoxLayout;
@@ -236,13 +236,13 @@ void THistoryForm::ShowVersions(const THistoryVersions& Versions) {
     VersionList->clear();
     for (qsizetype I = 0; I < Versions.size(); ++I) {
         const THistoryVersion& V = Versions.at(I);
-        QString Line = QStringLiteral("%1    %2 字").arg(TimeText(V.TimeMs, Now)).arg(V.Length);
+        QString Line = tr("%1    %2 字").arg(TimeText(V.TimeMs, Now)).arg(V.Length);
         if (I > 0)
             Line += QStringLiteral("    +%1 −%2").arg(V.Added).arg(V.Removed);
         VersionList->addItem(Line);
     }
     if (Versions.isEmpty())
-        VersionView->setPlainText(QStringLiteral("这个页面还没有记录的版本。"));
+        VersionView->setPlainText(tr("这个页面还没有记录的版本。"));
     else
         VersionList->setCurrentRow(0);
     VersionList->setFocus();
@@ -325,7 +325,7 @@ void THistoryForm::ShowDeleted(const THistoryDeletedPages& Pages) {
         DeletedList->addItem(QStringLiteral("%1    %2").arg(P.Title, TimeText(P.DeletedMs, Now)));
     if (Pages.isEmpty())
         DeletedView->setPlainText(
-            QStringLiteral("最近 %1 天内没有删除的页面。").arg(TPageHistory::DeletedDays));
+            tr("最近 %1 天内没有删除的页面。").arg(TPageHistory::DeletedDays));
     else
         DeletedList->setCurrentRow(0);
 }
@@ -359,7 +359,7 @@ void ShowPageHistory(QWidget* Owner, TMainPages* Pages, int PageIndex) {
     if (PageIndex < 0 || PageIndex >= Pages->PageCount())
         return;
     if (!History || !History->Enabled()) {
-        MsgBox(Owner, QStringLiteral("页面历史已关闭。可以在“设置”中打开它。"), mtInformation,
+        MsgBox(Owner, THistoryForm::tr("页面历史已关闭。可以在“设置”中打开它。"), mtInformation,
                {mbOK});
         return;
     }

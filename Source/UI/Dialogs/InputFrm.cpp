@@ -31,15 +31,15 @@ bool ExecInput(QWidget* Owner, QString& Value, const std::function<void(TForm&)>
 // ---- what both forms share ----
 
 TCustomInputForm::TCustomInputForm(QWidget* Owner) : TBaseForm(Owner) {
-    setWindowTitle(QStringLiteral("输入"));
+    setWindowTitle(tr("输入"));
 }
 
 void TCustomInputForm::CreateControls(QWidget* Area, std::function<QString()> Text) {
     FText = std::move(Text);
     PromptLabel = new QLabel(Area);
-    OkButton = new QPushButton(QStringLiteral("确定"), Area);
+    OkButton = new QPushButton(tr("确定"), Area);
     OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("取消"), Area);
+    CancelButton = new QPushButton(tr("取消"), Area);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -44,52 +44,53 @@ QTableWidgetItem* NewCell(const QString& Text) {
 } // namespace
 
 QList<QList<TShortcutsForm::TShortcutLine>> TShortcutsForm::ShortcutGroups() {
+    // Both columns are translated: a line's keys may hold a word ("或").
     const auto L = [](const char* Keys, const char* Description) {
-        return TShortcutLine{QString::fromUtf8(Keys), QString::fromUtf8(Description)};
+        return TShortcutLine{tr(Keys), tr(Description)};
     };
     return {
         {
-            L("Ctrl+F", "查找字符串。"),
-            L("Ctrl+H 或 Ctrl+R", "替换字符串。"),
-            L("F3", "继续查找。"),
-            L("Shift+Ctrl+F", "在所有页面中查找。"),
+            L("Ctrl+F", QT_TR_NOOP("查找字符串。")),
+            L(QT_TR_NOOP("Ctrl+H 或 Ctrl+R"), QT_TR_NOOP("替换字符串。")),
+            L("F3", QT_TR_NOOP("继续查找。")),
+            L("Shift+Ctrl+F", QT_TR_NOOP("在所有页面中查找。")),
         },
         {
-            L("Ctrl+N 或 F4", "新建页面。"),
-            L("Alt+Del", "删除页面。"),
-            L("Shift+Alt+Del", "删除页面，不放入回收站。"),
-            L("F2", "修改页面标题。"),
-            L("Shift+Ctrl+T", "恢复删除的页面。"),
+            L(QT_TR_NOOP("Ctrl+N 或 F4"), QT_TR_NOOP("新建页面。")),
+            L("Alt+Del", QT_TR_NOOP("删除页面。")),
+            L("Shift+Alt+Del", QT_TR_NOOP("删除页面，不放入回收站。")),
+            L("F2", QT_TR_NOOP("修改页面标题。")),
+            L("Shift+Ctrl+T", QT_TR_NOOP("恢复删除的页面。")),
         },
         {
-            L("Ctrl+-", "插入分隔行。"),
-            L("Ctrl+D", "插入日期时间。"),
-            L("Shift+Ctrl+-", "插入分隔行和日期时间。"),
+            L("Ctrl+-", QT_TR_NOOP("插入分隔行。")),
+            L("Ctrl+D", QT_TR_NOOP("插入日期时间。")),
+            L("Shift+Ctrl+-", QT_TR_NOOP("插入分隔行和日期时间。")),
         },
         {
-            L("F6", "窗口保持在最顶层"),
-            L("F8", "显示设置窗口"),
+            L("F6", QT_TR_NOOP("窗口保持在最顶层")),
+            L("F8", QT_TR_NOOP("显示设置窗口")),
         },
         {
-            L("ESC", "隐藏窗口。"),
-            L("Ctrl+W", "切换是否自动换行。"),
-            L("Ctrl+Enter 或 Ctrl+J", "对光标之前的一行字符进行计算。"),
+            L("ESC", QT_TR_NOOP("隐藏窗口。")),
+            L("Ctrl+W", QT_TR_NOOP("切换是否自动换行。")),
+            L(QT_TR_NOOP("Ctrl+Enter 或 Ctrl+J"), QT_TR_NOOP("对光标之前的一行字符进行计算。")),
         },
         {
-            L("Alt+Left/Right", "切换页面。"),
-            L("Alt+0..9", "切换页面。"),
-            L("Alt+Home", "切换到第一页。"),
-            L("Alt+End", "切换到最后一页。"),
-            L("Alt+D", "弹出页面切换菜单。"),
-            L("Shift+Ctrl+P", "切换到页面，输入标题或页中的文字筛选。"),
-            L("Ctrl+Tab", "显示下一页。"),
-            L("Shift+Ctrl+Tab", "显示上一页。"),
+            L("Alt+Left/Right", QT_TR_NOOP("切换页面。")),
+            L("Alt+0..9", QT_TR_NOOP("切换页面。")),
+            L("Alt+Home", QT_TR_NOOP("切换到第一页。")),
+            L("Alt+End", QT_TR_NOOP("切换到最后一页。")),
+            L("Alt+D", QT_TR_NOOP("弹出页面切换菜单。")),
+            L("Shift+Ctrl+P", QT_TR_NOOP("切换到页面，输入标题或页中的文字筛选。")),
+            L("Ctrl+Tab", QT_TR_NOOP("显示下一页。")),
+            L("Shift+Ctrl+Tab", QT_TR_NOOP("显示上一页。")),
         },
     };
 }
 
 TShortcutsForm::TShortcutsForm(QWidget* Owner) : TBaseForm(Owner) {
-    setWindowTitle(QStringLiteral("快捷键列表"));
+    setWindowTitle(tr("快捷键列表"));
     setWindowFlags(DialogWindowFlags(true));
     resize(352, 346);
 

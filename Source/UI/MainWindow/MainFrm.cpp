@@ -21,6 +21,7 @@
 #include "UI/MainWindow/PageRestore.h"
 #include "UI/MainWindow/PageSwitching.h"
 #include "UI/MsgBox.h"
+#include "UI/QtTranslations.h"
 #include "UI/StartupNotices.h"
 
 #include <QAction>
@@ -189,11 +190,11 @@ void TMainForm::ExitActionExecute() {
     if (!Failure.isEmpty()) {
         QStringList Titles;
         for (const TPageItem& Page : FPages->UnsavedPages())
-            Titles.append(QStringLiteral("“%1”").arg(Page.PageTitle));
+            Titles.append(tr("“%1”").arg(Page.PageTitle));
         // Also when exiting from the tray: the user sees the pages that are still open.
         FPresence->ShowMainForm();
         MsgBox(this,
-               QStringLiteral("下列页面无法保存，Notelark 没有退出：\n%1\n\n%2")
+               tr("下列页面无法保存，Notelark 没有退出：\n%1\n\n%2")
                    .arg(Titles.join(QStringLiteral("\n")), Failure),
                mtError, {mbOK});
         return;
@@ -205,12 +206,16 @@ void TMainForm::ExitActionExecute() {
 }
 
 void TMainForm::ReadmeActionExecute() {
-    const QString FileName = GetAppPath() + QStringLiteral("Readme.txt");
+    // The English readme where the interface is English and the readme is there; the Chinese
+    // one is the program's own and always comes with it.
+    const QString English = GetAppPath() + QStringLiteral("Readme_en.txt");
+    const QString FileName = CurrentUiLanguage() == uiEnglish && QFileInfo::exists(English)
+                                 ? English
+                                 : GetAppPath() + QStringLiteral("Readme.txt");
     ShellOpenDocument(FileName, this, [this, FileName] {
-        const QString Text =
-            QFileInfo::exists(FileName)
-                ? QStringLiteral("无法打开软件说明“%1”：没有可以打开文本文件的程序。")
-                : QStringLiteral("找不到软件说明“%1”。");
+        const QString Text = QFileInfo::exists(FileName)
+                                 ? tr("无法打开软件说明“%1”：没有可以打开文本文件的程序。")
+                                 : tr("找不到软件说明“%1”。");
         MsgBox(this, Text.arg(FileName), mtError, {mbOK});
     });
 }

@@ -37,8 +37,6 @@
 
 namespace {
 
-// "*" and not "*.*": here a file's name need not have a dot.
-const QString TextFileFilter = QStringLiteral("文本文件(*.txt);;所有文件(*)");
 // Longest caption text of a custom insert item, in characters and then in pixels.
 constexpr int InsertCaptionChars = 100;
 constexpr int InsertCaptionWidth = 100;
@@ -289,8 +287,8 @@ void TMainEditing::ShowNotFound() {
     if (Searching != FFindDialog && Searching != FReplaceDialog)
         Searching = nullptr;
     const QPointer<QWidget> Back = Searching;
-    MsgBox(Searching ? Searching : FWindow, QStringLiteral("找不到“%1”").arg(FFindText),
-           mtInformation, {mbOK}, 0);
+    MsgBox(Searching ? Searching : FWindow, tr("找不到“%1”").arg(FFindText), mtInformation, {mbOK},
+           0);
     if (Back && Back->isVisible())
         Back->activateWindow();
 }
@@ -355,7 +353,7 @@ void TMainEditing::FontActionExecute() {
 void TMainEditing::BgColorActionExecute() {
     TModalForm<QColorDialog> Dialog(
         new QColorDialog(FMemoPanel->palette().color(QPalette::Base), FWindow));
-    Dialog->setWindowTitle(QStringLiteral("颜色"));
+    Dialog->setWindowTitle(tr("颜色"));
     if (Dialog.Exec() != QDialog::Accepted)
         return;
     const QColor Color = Dialog->selectedColor();
@@ -375,13 +373,15 @@ void TMainEditing::WordWrapActionExecute() {
 // The dialogs start in the folder used last, at first in the user's home folder (not in the
 // folder the program happened to be started from).
 QString TMainEditing::ChooseTextFile(bool Save) {
-    const QString Title = Save ? QStringLiteral("另存为") : QStringLiteral("打开");
+    const QString Title = Save ? tr("另存为") : tr("打开");
     QString Chosen;
     for (;;) {
         const QString Start = !Chosen.isEmpty()            ? Chosen
                               : !FLastFileFolder.isEmpty() ? FLastFileFolder
                                                            : QDir::homePath();
-        TModalForm<QFileDialog> Dialog(new QFileDialog(FWindow, Title, Start, TextFileFilter));
+        // "*" and not "*.*": here a file's name need not have a dot.
+        TModalForm<QFileDialog> Dialog(
+            new QFileDialog(FWindow, Title, Start, tr("文本文件(*.txt);;所有文件(*)")));
         Dialog->setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         Dialog->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The question before overwriting is asked below, in the program's language.
@@ -398,8 +398,7 @@ QString TMainEditing::ChooseTextFile(bool Save) {
         FLastFileFolder = QFileInfo(Chosen).absolutePath();
         if (!Save || !QFileInfo::exists(Chosen))
             return Chosen;
-        const QString Question =
-            QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(Chosen).fileName());
+        const QString Question = tr("%1 已存在。\n要替换它吗？").arg(QFileInfo(Chosen).fileName());
         if (MsgBox(FWindow, Question, mtConfirmation, {mbYes, mbNo}, 1) == mrYes)
             return Chosen;
     }

@@ -168,7 +168,7 @@ void TMainPages::CreatePage(const QString& PageTitle, const QString& PageText) {
 }
 
 void TMainPages::AddDefaultPage() {
-    CreatePage(QStringLiteral("默认页"), QString());
+    CreatePage(tr("默认页"), QString());
 }
 
 void TMainPages::SelectPage(int Index) {
@@ -535,7 +535,7 @@ void TMainPages::RemovePageAt(int PageIndex, bool RemoveToRecycle) {
 }
 
 void TMainPages::NewPageActionExecute() {
-    const QString Base = QStringLiteral("新建页");
+    const QString Base = tr("新建页");
     QString Title = Base;
     const QStringList Captions = FTabSet->Tabs().Strings();
     for (int N = 1; Captions.contains(Title); ++N)
@@ -556,8 +556,7 @@ void TMainPages::DeletePageActionExecute() {
     const bool ShiftDown = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     const bool ToRecycle = !ShiftDown && HasText;
     if (HasText) {
-        const QString Question =
-            QStringLiteral("确实删除页面 “%1” 吗？").arg(FTabSet->Tabs()[Index]);
+        const QString Question = tr("确实删除页面 “%1” 吗？").arg(FTabSet->Tabs()[Index]);
         if (MsgBox(FWindow, Question, mtConfirmation, {mbYes, mbNo}) != mrYes)
             return;
     }
@@ -573,8 +572,7 @@ void TMainPages::ChgPageTitleActionExecute() {
         return;
     CompleteLoading();
     QString Value = FTabSet->Tabs()[Index];
-    if (!ShowInputDialog(FWindow, QStringLiteral("修改页面标题"), QStringLiteral("标题:"), Value,
-                         false, false))
+    if (!ShowInputDialog(FWindow, tr("修改页面标题"), tr("标题:"), Value, false, false))
         return;
     RenamePage(Index, Value);
 }
@@ -693,8 +691,7 @@ void TMainPages::TakeOutsideVersion(int PageIndex) {
         try {
             // An emptied file holds nothing to keep.
             if (!Outside.PageText.isEmpty())
-                AddStoredPage(QStringLiteral("%1（外部修改）").arg(Outside.PageTitle),
-                              Outside.PageText, false);
+                AddStoredPage(tr("%1（外部修改）").arg(Outside.PageTitle), Outside.PageText, false);
         } catch (const EException&) {
             // The page's own text must not stay in the window only, unflagged.
             if (!Unsaved)

@@ -66,7 +66,7 @@ TMainPresence::~TMainPresence() {
 void TMainPresence::CreateTray() {
     FTrayPopupMenu = new QMenu;
     FTrayPopupMenu->setObjectName(QStringLiteral("TrayPopupMenu"));
-    FTrayPopShowMainFormItem = FTrayPopupMenu->addAction(QStringLiteral("显示主窗口(&S)"));
+    FTrayPopShowMainFormItem = FTrayPopupMenu->addAction(tr("显示主窗口(&S)"));
     FTrayPopShowMainFormItem->setObjectName(QStringLiteral("TrayPopShowMainFormItem"));
     FTrayPopupMenu->addSeparator();
     FTrayPopupMenu->addAction(FExitAction);
@@ -202,8 +202,7 @@ void TMainPresence::HideMainForm() {
         // The desktop keeps a balloon up for some seconds at least; Qt's own balloon, drawn
         // where no notification service runs, would vanish after a time-out in milliseconds.
         constexpr int BalloonMs = 10000;
-        FTrayIcon->showMessage(QStringLiteral("提示"),
-                               QStringLiteral("点击此处图标即可再次打开 Notelark 窗口。"),
+        FTrayIcon->showMessage(tr("提示"), tr("点击此处图标即可再次打开 Notelark 窗口。"),
                                QSystemTrayIcon::Information, BalloonMs);
         AppConfig->SetPromptMinToTray(false);
     }
@@ -254,10 +253,10 @@ void TMainPresence::TellHotKeyNotWorking() {
     if (!std::exchange(FHotKeyNoticeDue, false))
         return;
     const QString Text =
-        QStringLiteral("显示/隐藏主窗口的热键未能生效，可能已被其他程序占用：可在设置中另选一个。");
+        tr("显示/隐藏主窗口的热键未能生效，可能已被其他程序占用：可在设置中另选一个。");
     if (TrayShown()) {
         constexpr int BalloonMs = 10000;
-        FTrayIcon->showMessage(QStringLiteral("提示"), Text, QSystemTrayIcon::Warning, BalloonMs);
+        FTrayIcon->showMessage(tr("提示"), Text, QSystemTrayIcon::Warning, BalloonMs);
         return;
     }
     // A line at the foot of the window, gone with the message.
@@ -277,8 +276,8 @@ void TMainPresence::MinimiseInsteadOfHiding() {
 }
 
 void TMainPresence::UpdateTrayMenu() {
-    FTrayPopShowMainFormItem->setText(FWindow->isVisible() ? QStringLiteral("隐藏主窗口(&S)")
-                                                           : QStringLiteral("显示主窗口(&S)"));
+    FTrayPopShowMainFormItem->setText(FWindow->isVisible() ? tr("隐藏主窗口(&S)")
+                                                           : tr("显示主窗口(&S)"));
 }
 
 void TMainPresence::ApplySystemConfig() {

@@ -4,6 +4,8 @@
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MsgBox.h"
 
+#include <QCoreApplication>
+
 void RestoreDeletedPage(QWidget* Window, TMainPages* Pages) {
     for (const TTrashEntry& Entry : DeletedPages()) {
         QString Title;
@@ -18,5 +20,6 @@ void RestoreDeletedPage(QWidget* Window, TMainPages* Pages) {
         RemoveTrashEntry(Entry);
         return;
     }
-    MsgBox(Window, QStringLiteral("回收站中没有可以恢复的页面。"), mtInformation, {mbOK});
+    MsgBox(Window, QCoreApplication::translate("PageRestore", "回收站中没有可以恢复的页面。"),
+           mtInformation, {mbOK});
 }
