@@ -15,6 +15,7 @@ mkdir -p "$dest" "$HOME/.local/bin" "$data_home/applications" "$data_home/icons/
 install -m 755 "$build/bin/notelark" "$dest/notelark.new"
 mv -f "$dest/notelark.new" "$dest/notelark"
 install -m 644 "$top/Resources/Readme.txt" "$dest/Readme.txt"
+install -m 644 "$top/Resources/Readme_en.txt" "$dest/Readme_en.txt"
 ln -sfn "$dest/notelark" "$HOME/.local/bin/notelark"
 install -m 644 "$top/Resources/Icons/AppIcon64.png" "$data_home/icons/hicolor/64x64/apps/notelark.png" 2>/dev/null || true
 cat >"$data_home/applications/notelark.desktop" <<DESKTOP
