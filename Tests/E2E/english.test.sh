@@ -5,13 +5,7 @@ source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/window-lib.sh"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-if [ -z "${NL_A11Y_BUS:-}" ]; then
-    # Once more inside a session bus of its own, with the accessibility bus on it.
-    NL_A11Y_BUS=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}"
-fi
-/usr/libexec/at-spi-bus-launcher --launch-immediately >>"$E2E_WORK/at-spi.log" 2>&1 &
-NL_PIDS+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+nl_with_a11y_bus "${BASH_SOURCE[0]}"
 unset LC_ALL LC_MESSAGES LANGUAGE
 export LANG=en_US.UTF-8
 

@@ -69,3 +69,15 @@ nl_read_page() { tail -c +3 "$1" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r'; }
 # The keys of Config.ini, one per line, in file order.
 nl_config_keys() { iconv -f UTF-8 -t UTF-8 "$NL_APP/Config.ini" | grep -o '^[A-Za-z]*=' | tr -d '='; }
 nl_config_value() { grep "^$1=" "$NL_APP/Config.ini" | head -n1 | cut -d= -f2- | tr -d '\r'; }
+
+# For tests that read the program through AT-SPI: runs the test script SCRIPT once more inside a
+# session bus of its own, then starts the accessibility bus on it; call it first, with
+# "${BASH_SOURCE[0]}".
+nl_with_a11y_bus() {
+    if [ -z "${NL_A11Y_BUS:-}" ]; then
+        NL_A11Y_BUS=1 exec dbus-run-session -- bash "$1"
+    fi
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >>"$E2E_WORK/at-spi.log" 2>&1 &
+    NL_PIDS+=($!)
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
