@@ -207,8 +207,9 @@ TEST_F(PageHistoryTest, ALargeTextComesBackWhole) {
     EXPECT_EQ(Text(History, List[0].Id), Big);
 }
 
-// Versions are recorded against a page's newest one piece by piece: an edit where one piece of
-// a large text ends counts as much as one anywhere else.
+// Versions are recorded against a page's newest one piece by piece, and the pieces the two share
+// are stored once more as they are: an edit where one piece of a large text ends counts, and
+// comes back, as one anywhere else.
 TEST_F(PageHistoryTest, TheChangesOfALargePageAreCountedAcrossItsPieces) {
     constexpr qsizetype Piece = 2 * 1024 * 1024; // as the history stores texts
     QString Big;
@@ -225,20 +226,33 @@ TEST_F(PageHistoryTest, TheChangesOfALargePageAreCountedAcrossItsPieces) {
          3},
         {"removed across a piece's end", QString(Big).remove(2 * Piece - 2, 4), 4, 0},
         {"replaced at the end", QString(Big).replace(Big.size() - 5, 5, QStringLiteral("#")), 5, 1},
+        {"replaced in the middle, the length kept",
+         QString(Big).replace(Piece + 5, 3, QStringLiteral("XYZ")), 3, 3},
+        {"replaced where a piece starts, the length kept",
+         QString(Big).replace(2 * Piece, 1, QStringLiteral("#")), 1, 1},
         {"all replaced", QStringLiteral("x"), Big.size(), 1},
     };
     const qint64 T0 = QDateTime::currentMSecsSinceEpoch() - Hour;
-    for (qsizetype I = 0; I < Cases.size(); ++I) {
-        const QString Key = QStringLiteral("{P%1}.txt").arg(I);
+    const auto KeyOf = [](qsizetype I) {
+        return QStringLiteral("{P%1}.txt").arg(I);
+    };
+    {
         TPageHistory History(FileName, TPageHistory::DefaultLimitBytes);
-        History.Record(Key, QStringLiteral("Big"), Big, true, T0);
-        History.Record(Key, QStringLiteral("Big"), Cases.at(I).Newer, true, T0 + 1000);
-        const THistoryVersions List = Versions(History, Key);
+        for (qsizetype I = 0; I < Cases.size(); ++I) {
+            History.Record(KeyOf(I), QStringLiteral("Big"), Big, true, T0);
+            History.Record(KeyOf(I), QStringLiteral("Big"), Cases.at(I).Newer, true, T0 + 1000);
+        }
+    }
+    // Read back by a new run: what is stored, not what the recording run kept in memory.
+    TPageHistory History(FileName, TPageHistory::DefaultLimitBytes);
+    for (qsizetype I = 0; I < Cases.size(); ++I) {
+        const THistoryVersions List = Versions(History, KeyOf(I));
         ASSERT_EQ(List.size(), 2) << Cases.at(I).Name;
         EXPECT_EQ(List[0].Length, Cases.at(I).Newer.size()) << Cases.at(I).Name;
         EXPECT_EQ(List[1].Added, Cases.at(I).Added) << Cases.at(I).Name;
         EXPECT_EQ(List[1].Removed, Cases.at(I).Removed) << Cases.at(I).Name;
-        EXPECT_EQ(Text(History, List[0].Id), Cases.at(I).Newer) << Cases.at(I).Name;
+        EXPECT_TRUE(Text(History, List[0].Id) == Cases.at(I).Newer) << Cases.at(I).Name;
+        EXPECT_TRUE(Text(History, List[1].Id) == Big) << Cases.at(I).Name;
     }
 }
 

@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -83,6 +86,29 @@ private:
     QStringView FText;
 };
 
+// How many characters A and B (of N characters each at least) have in common at their start, or
+// at their end: compared a block at a time by memcmp, which is many times faster than a
+// character at a time, then within the block that differs.
+qsizetype SamePrefix(const QChar* A, const QChar* B, qsizetype N) {
+    constexpr qsizetype Block = 512;
+    qsizetype At = 0;
+    while (At + Block <= N && std::memcmp(A + At, B + At, Block * sizeof(QChar)) == 0)
+        At += Block;
+    return std::mismatch(A + At, A + N, B + At).first - A;
+}
+
+qsizetype SameSuffix(const QChar* AEnd, const QChar* BEnd, qsizetype N) {
+    constexpr qsizetype Block = 512;
+    qsizetype Back = 0;
+    while (Back + Block <= N &&
+           std::memcmp(AEnd - Back - Block, BEnd - Back - Block, Block * sizeof(QChar)) == 0)
+        Back += Block;
+    const auto Stop =
+        std::mismatch(std::make_reverse_iterator(AEnd - Back), std::make_reverse_iterator(AEnd - N),
+                      std::make_reverse_iterator(BEnd - Back));
+    return Back + (Stop.first - std::make_reverse_iterator(AEnd - Back));
+}
+
 // How many characters two texts have in common at their start (Head) and, after that, at their
 // end (Tail): what a change from one to the other kept.
 struct TCommonEnds {
@@ -99,9 +125,9 @@ TCommonEnds CommonEnds(TPieces& A, TPieces& B) {
         const QStringView PA = A.Piece(Seq).mid(At), PB = B.Piece(Seq).mid(At);
         const qsizetype N =
             qsizetype(qMin<qint64>(qMin(PA.size(), PB.size()), Shorter - Ends.Head));
-        const auto Stop = std::mismatch(PA.begin(), PA.begin() + N, PB.begin()).first;
-        Ends.Head += Stop - PA.begin();
-        if (N == 0 || Stop != PA.begin() + N)
+        const qsizetype Same = SamePrefix(PA.data(), PB.data(), N);
+        Ends.Head += Same;
+        if (N == 0 || Same != N)
             break;
     }
     // The two texts' pieces do not line up from the end: each side walks its own.
@@ -114,9 +140,9 @@ TCommonEnds CommonEnds(TPieces& A, TPieces& B) {
             B.Piece(SeqB).first(qMin(B.Piece(SeqB).size(), qsizetype(EndB - SeqB * ChunkChars)));
         const qsizetype N =
             qsizetype(qMin<qint64>(qMin(PA.size(), PB.size()), Shorter - Ends.Head - Ends.Tail));
-        const auto Stop = std::mismatch(PA.rbegin(), PA.rbegin() + N, PB.rbegin()).first;
-        Ends.Tail += Stop - PA.rbegin();
-        if (N == 0 || Stop != PA.rbegin() + N)
+        const qsizetype Same = SameSuffix(PA.data() + PA.size(), PB.data() + PB.size(), N);
+        Ends.Tail += Same;
+        if (N == 0 || Same != N)
             break;
     }
     return Ends;
@@ -255,6 +281,7 @@ private:
         QString Title;
         qint64 TextId = -1;
         qint64 Length = 0;
+        qint64 Time = 0;
     };
 
     QString FFileName;
@@ -262,7 +289,11 @@ private:
     bool FOpened = false;
     bool FChecked = false;
     bool FWriteFailed = false;
-    QHash<qint64, QString> FTextCache; // the last text read, for the next comparison
+    // The last text read or recorded, for the next comparison (a page edited again is compared
+    // with its newest version without unpacking it).
+    QHash<qint64, QString> FTextCache;
+    // When each page's versions were last all put to the keeping rule.
+    QHash<QString, qint64> FThinnedAt;
     QSqlError FLastError;
     ZSTD_CCtx* FPacker;
     ZSTD_DCtx* FUnpacker;
@@ -278,7 +309,8 @@ private:
     QSqlQuery Exec(const QString& Sql, const QVariantList& Values = {});
     bool Run(QSqlQuery& Query, const QString& Sql, const QVariantList& Values);
     TNewest NewestOf(const QString& Key);
-    qint64 StoreText(const QString& Text, const QByteArray& Hash);
+    qint64 StoreText(const QString& Text, const QByteArray& Hash, const TNewest& Newest,
+                     TCommonEnds Ends);
     qint64 FindText(const QString& Text, const QByteArray& Hash, qsizetype& Candidates);
     QString ReadText(qint64 TextId);
     TCommonEnds CommonEndsOf(qint64 TextA, qint64 LengthA, qint64 TextB, qint64 LengthB);
@@ -522,14 +554,15 @@ private:
 };
 
 TPageHistory::TDb::TNewest TPageHistory::TDb::NewestOf(const QString& Key) {
-    QSqlQuery Q = Exec(QStringLiteral("SELECT v.id, v.title, v.text, t.length FROM versions v JOIN "
-                                      "texts t ON t.id = v.text WHERE v.page = ? ORDER BY v.time "
-                                      "DESC, v.id DESC LIMIT 1"),
-                       {Key});
+    QSqlQuery Q =
+        Exec(QStringLiteral("SELECT v.id, v.title, v.text, t.length, v.time FROM versions v JOIN "
+                            "texts t ON t.id = v.text WHERE v.page = ? ORDER BY v.time "
+                            "DESC, v.id DESC LIMIT 1"),
+             {Key});
     if (!Q.next())
         return {};
     return {Q.value(0).toLongLong(), Q.value(1).toString(), Q.value(2).toLongLong(),
-            Q.value(3).toLongLong()};
+            Q.value(3).toLongLong(), Q.value(4).toLongLong()};
 }
 
 // A stored text equal to Text, found by its hash and compared in full, so that two texts that
@@ -555,8 +588,12 @@ qint64 TPageHistory::TDb::FindText(const QString& Text, const QByteArray& Hash,
     return -1;
 }
 
-// The text's row, stored now unless the same text is stored already.
-qint64 TPageHistory::TDb::StoreText(const QString& Text, const QByteArray& Hash) {
+// The text's row, stored now unless the same text is stored already. A piece that the page's
+// newest version has as it is (before the first change, or after the last one when the length
+// stayed) is copied as stored rather than packed again: a small edit of a page of megabytes
+// packs a piece or two.
+qint64 TPageHistory::TDb::StoreText(const QString& Text, const QByteArray& Hash,
+                                    const TNewest& Newest, TCommonEnds Ends) {
     qsizetype Candidates = 0;
     if (const qint64 Found = FindText(Text, Hash, Candidates); Found >= 0)
         return Found;
@@ -568,9 +605,25 @@ qint64 TPageHistory::TDb::StoreText(const QString& Text, const QByteArray& Hash)
              {Key, qint64(Text.size())}))
         return -1;
     const qint64 Id = Insert.lastInsertId().toLongLong();
+    const qint64 SameFrom = Newest.Id >= 0 && Newest.Length == Text.size()
+                                ? Text.size() - Ends.Tail
+                                : std::numeric_limits<qint64>::max();
     QSqlQuery Chunk(Db());
+    QSqlQuery Copy(Db());
     Chunk.prepare(QStringLiteral("INSERT INTO chunks(text, seq, data) VALUES (?, ?, ?)"));
+    Copy.prepare(QStringLiteral("INSERT INTO chunks(text, seq, data) SELECT ?, seq, data FROM "
+                                "chunks WHERE text = ? AND seq = ?"));
     for (qsizetype At = 0, Seq = 0; At < Text.size() || Seq == 0; At += ChunkChars, ++Seq) {
+        const bool Kept =
+            Newest.Id >= 0 && Text.size() > 0 && (At + ChunkChars <= Ends.Head || At >= SameFrom);
+        if (Kept) {
+            Copy.bindValue(0, Id);
+            Copy.bindValue(1, Newest.TextId);
+            Copy.bindValue(2, qint64(Seq));
+            if (Copy.exec() && Copy.numRowsAffected() == 1)
+                continue;
+        }
+        // Packed when the piece is new, or (a damaged history) missing where it was expected.
         const QByteArray Packed = Pack(FPacker, Bytes(QStringView(Text).mid(At, ChunkChars)));
         Chunk.addBindValue(Id);
         Chunk.addBindValue(qint64(Seq));
@@ -614,15 +667,20 @@ bool TPageHistory::TDb::SetChange(qint64 VersionId, TTextChange Change) {
 // that tells whether it is new at all, and what the newest one added and removed against it,
 // which the list of versions shows without reading any text.
 void TPageHistory::TDb::Record(const QString& Key, const QString& Title, const QString& Text,
-                               bool Immediate, qint64 Time) {
+                               bool Immediate, qint64 GivenTime) {
     if (!Ready())
         return;
     const QByteArray Hash = HashOf(Text);
     QSqlDatabase D = Db();
     D.transaction();
     const TNewest Newest = NewestOf(Key);
+    // A clock set back does not put the version behind the one it was compared with.
+    const qint64 Time = qMax(GivenTime, Newest.Time);
     TCommonEnds Ends;
-    if (Newest.Id >= 0) {
+    if (const auto Cached = FTextCache.constFind(Newest.TextId); Cached != FTextCache.cend()) {
+        TTextPieces Known(*Cached), Given(Text);
+        Ends = CommonEnds(Known, Given);
+    } else if (Newest.Id >= 0) {
         TStoredPieces Stored(*this, Newest.TextId, Newest.Length);
         TTextPieces Given(Text);
         Ends = CommonEnds(Stored, Given);
@@ -631,13 +689,14 @@ void TPageHistory::TDb::Record(const QString& Key, const QString& Title, const Q
         Newest.Id >= 0 && Newest.Length == Text.size() && Ends.Head == Text.size();
     const bool Same = SameText && Newest.Title == Title;
     bool Ok = true;
+    qint64 NewTextId = -1;
     // The state before a big change must outlive the thinning, also when it was recorded
     // already as an ordinary version.
     if (Same && Immediate)
         Ok = Exec(QStringLiteral("UPDATE versions SET immediate = 1 WHERE id = ?"), {Newest.Id})
                  .isActive();
     if (!Same) {
-        const qint64 TextId = SameText ? Newest.TextId : StoreText(Text, Hash);
+        const qint64 TextId = SameText ? Newest.TextId : StoreText(Text, Hash, Newest, Ends);
         QSqlQuery Insert(Db());
         Ok = TextId >= 0 &&
              Run(Insert,
@@ -648,6 +707,7 @@ void TPageHistory::TDb::Record(const QString& Key, const QString& Title, const Q
             Ok = SetChange(Newest.Id, ChangeOf(Text.size(), Newest.Length, Ends));
         if (Ok)
             Thin(Key, Time);
+        NewTextId = TextId;
     }
     if (!Ok || !D.commit()) {
         const QSqlError Error = Ok ? D.lastError() : FLastError;
@@ -655,16 +715,29 @@ void TPageHistory::TDb::Record(const QString& Key, const QString& Title, const Q
         ReportWriteFailure(Error);
         return;
     }
+    if (NewTextId >= 0) {
+        FTextCache.clear();
+        FTextCache.insert(NewTextId, Text);
+    }
     if (!Same)
         ApplyLimit();
 }
 
+// Whether a version stays depends only on the newer ones: a new version can take the place of
+// the one before it, which the newest three show. The others change only as they age, which
+// the whole list put to the rule every few minutes follows; a page with thousands of versions
+// is thus not read through at every recording.
 // A version whose next newer one goes is compared with the one that is its next newer now.
 void TPageHistory::TDb::Thin(const QString& Key, qint64 Now) {
+    constexpr qint64 AgeingMs = 10 * MinuteMs;
+    const auto Last = FThinnedAt.constFind(Key);
+    const bool All = Last == FThinnedAt.cend() || Now < *Last || Now - *Last >= AgeingMs;
+    if (All)
+        FThinnedAt.insert(Key, Now);
     QSqlQuery Q = Exec(QStringLiteral("SELECT v.id, v.time, v.immediate, v.text, t.length FROM "
                                       "versions v JOIN texts t ON t.id = v.text WHERE v.page = ? "
-                                      "ORDER BY v.time DESC, v.id DESC"),
-                       {Key});
+                                      "ORDER BY v.time DESC, v.id DESC LIMIT ?"),
+                       {Key, All ? qint64(-1) : qint64(3)});
     QList<qint64> Ids, TextIds, Lengths;
     QList<THistoryStamp> Stamps;
     while (Q.next()) {

@@ -92,6 +92,11 @@ void TPageRecorder::Saved(int Index, const QString& Text) {
         FIdleCheck->start();
 }
 
+void TPageRecorder::Renamed(int Index) {
+    const auto It = FKnown.constFind(KeyOf(Index));
+    Saved(Index, It != FKnown.cend() ? It->Text : FPages->PageText(Index));
+}
+
 void TPageRecorder::RecordNow(int Index) {
     const QString Key = KeyOf(Index);
     const TState State{FPages->PageTitle(Index), FPages->PageText(Index)};
