@@ -92,9 +92,10 @@ void TPageRecorder::Saved(int Index, const QString& Text) {
         FIdleCheck->start();
 }
 
+// The text as the editor has it, the form every other version of the page is recorded in; an
+// edit not saved yet is saved within a second, which records its state again.
 void TPageRecorder::Renamed(int Index) {
-    const auto It = FKnown.constFind(KeyOf(Index));
-    Saved(Index, It != FKnown.cend() ? It->Text : FPages->PageText(Index));
+    Saved(Index, FPages->PageText(Index));
 }
 
 void TPageRecorder::RecordNow(int Index) {
