@@ -21,6 +21,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -195,15 +196,15 @@ QByteArray HashOf(QStringView Text) {
     return QByteArray(reinterpret_cast<const char*>(Canonical.digest), sizeof(Canonical.digest));
 }
 
-// A piece as stored: a zstd frame that knows its own size.
-QByteArray Pack(ZSTD_CCtx* Context, QByteArrayView Raw) {
-    QByteArray Packed(qsizetype(ZSTD_compressBound(size_t(Raw.size()))), Qt::Uninitialized);
-    const size_t Size = ZSTD_compressCCtx(Context, Packed.data(), size_t(Packed.size()), Raw.data(),
+// A piece as stored: a zstd frame that knows its own size. Packed in Buffer, kept from piece to
+// piece: a new buffer of megabytes each time costs as much in page faults as the packing.
+QByteArray Pack(ZSTD_CCtx* Context, std::vector<char>& Buffer, QByteArrayView Raw) {
+    Buffer.resize(ZSTD_compressBound(size_t(Raw.size())));
+    const size_t Size = ZSTD_compressCCtx(Context, Buffer.data(), Buffer.size(), Raw.data(),
                                           size_t(Raw.size()), PackLevel);
     if (ZSTD_isError(Size))
         return QByteArray();
-    Packed.truncate(qsizetype(Size));
-    return Packed;
+    return QByteArray(Buffer.data(), qsizetype(Size));
 }
 
 // A stored piece's text, in either form; a damaged piece gives what can be read of it (nothing
@@ -296,6 +297,7 @@ private:
     QHash<QString, qint64> FThinnedAt;
     QSqlError FLastError;
     ZSTD_CCtx* FPacker;
+    std::vector<char> FPackBuffer;
     ZSTD_DCtx* FUnpacker;
 
     void Open();
@@ -624,7 +626,8 @@ qint64 TPageHistory::TDb::StoreText(const QString& Text, const QByteArray& Hash,
                 continue;
         }
         // Packed when the piece is new, or (a damaged history) missing where it was expected.
-        const QByteArray Packed = Pack(FPacker, Bytes(QStringView(Text).mid(At, ChunkChars)));
+        const QByteArray Packed =
+            Pack(FPacker, FPackBuffer, Bytes(QStringView(Text).mid(At, ChunkChars)));
         Chunk.addBindValue(Id);
         Chunk.addBindValue(qint64(Seq));
         Chunk.addBindValue(Packed);
