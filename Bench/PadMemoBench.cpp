@@ -37,6 +37,15 @@ QString SamplePage(qsizetype CharCount) {
     return Text;
 }
 
+// One "a" typed into Memo, with the repaint it causes.
+void TypeKey(TPadMemo& Memo) {
+    QKeyEvent Press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&Memo, &Press);
+    QKeyEvent Release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&Memo, &Release);
+    QCoreApplication::processEvents();
+}
+
 size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
@@ -92,11 +101,7 @@ void BM_TypeKeyIn5MBPage(benchmark::State& State) {
     Memo.Select(Memo.TextLength() / 2, 0);
     QCoreApplication::processEvents();
     for (auto _ : State) {
-        QKeyEvent Press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(&Memo, &Press);
-        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(&Memo, &Release);
-        QCoreApplication::processEvents();
+        TypeKey(Memo);
     }
     State.SetLabel(State.range(0) ? "word wrap" : "no wrap");
 }
@@ -135,11 +140,7 @@ void BM_TypeKeyWhileRecording(benchmark::State& State) {
             std::this_thread::yield();
     }
     for (auto _ : State) {
-        QKeyEvent Press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(&Memo, &Press);
-        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(&Memo, &Release);
-        QCoreApplication::processEvents();
+        TypeKey(Memo);
     }
     Stop = true;
     if (Feeder.joinable())

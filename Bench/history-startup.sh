@@ -40,7 +40,7 @@ for p in range(20):
     for v in range(250):
         i = rng.randrange(len(text))
         text[i] = rng.choice(words)
-        body = " ".join(text).encode("utf-16-le")
+        body = (" ".join(text) + " %d" % v).encode("utf-16-le")
         cur = db.execute("INSERT INTO texts(hash, length) VALUES (?, ?)",
                          (hashlib.sha256(body).digest(), len(body) // 2))
         db.execute("INSERT INTO chunks VALUES (?, 0, ?)",
