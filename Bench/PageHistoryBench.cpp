@@ -128,7 +128,8 @@ void BM_SimulatedYear(benchmark::State& State) {
         QRandomGenerator Random(3);
         {
             TPageHistory History(File, TPageHistory::DefaultLimitBytes);
-            for (int Day = 0; Day < Days; ++Day)
+            for (int Day = 0; Day < Days; ++Day, History.Flush())
+                // Waited for day by day: each queued version holds its own text.
                 for (int E = 0; E < EditsPerDay; ++E)
                     for (int P = 0; P < Pages; ++P) {
                         QString& Text = Texts[P];
