@@ -1,5 +1,6 @@
 // The page history: recording a version of a 20,000-character and a 5-million-character page
-// (the time from the call to its commit on the history's thread), opening the history of a page
+// (the time from the call to its commit on the history's thread; the edit at the page's start
+// keeps its length, the one in its middle does not), opening the history of a page
 // with 1,000 versions (its list, the newest version's text and its differences from the page),
 // and the size of the database after a simulated year of use (20 pages, 50 edits a day each,
 // the keeping rule applied as it goes; reported as the counter DbMB).
@@ -60,15 +61,26 @@ void BM_RecordVersion(benchmark::State& State) {
     History.Flush();
     quint32 N = 0;
     for (auto _ : State) {
-        // A small edit: a distinct text each time, as a real edit makes.
-        Text.replace(0, 10, QStringLiteral("%1").arg(++N, 10));
+        // A small edit: a distinct text each time, as a real edit makes. It is the editor's
+        // work, not the history's: made with the clock stopped (the text is shared with the
+        // history's last one, so the edit copies it whole).
+        State.PauseTiming();
+        if (State.range(1) == 0)
+            Text.replace(0, 10, QStringLiteral("%1").arg(++N, 10));
+        else
+            Text.insert(Text.size() / 2, QStringLiteral("%1").arg(++N, 10));
+        State.ResumeTiming();
         History.Record(QStringLiteral("page"), QStringLiteral("T"), Text, true);
         History.Flush();
     }
+    State.SetLabel(State.range(1) == 0 ? "10 characters replaced at the start"
+                                       : "10 characters inserted in the middle");
 }
 BENCHMARK(BM_RecordVersion)
-    ->Arg(20'000)
-    ->Arg(5'000'000)
+    ->Args({20'000, 0})
+    ->Args({20'000, 1})
+    ->Args({5'000'000, 0})
+    ->Args({5'000'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -116,7 +128,8 @@ void BM_SimulatedYear(benchmark::State& State) {
         QRandomGenerator Random(3);
         {
             TPageHistory History(File, TPageHistory::DefaultLimitBytes);
-            for (int Day = 0; Day < Days; ++Day)
+            for (int Day = 0; Day < Days; ++Day, History.Flush())
+                // Waited for day by day: each queued version holds its own text.
                 for (int E = 0; E < EditsPerDay; ++E)
                     for (int P = 0; P < Pages; ++P) {
                         QString& Text = Texts[P];

@@ -3,6 +3,7 @@
 #include "TempProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -204,6 +205,167 @@ TEST_F(PageHistoryTest, ALargeTextComesBackWhole) {
     const THistoryVersions List = Versions(History, PageA);
     ASSERT_EQ(List.size(), 1);
     EXPECT_EQ(Text(History, List[0].Id), Big);
+}
+
+// Versions are recorded against a page's newest one piece by piece, and the pieces the two share
+// are stored once more as they are: an edit where one piece of a large text ends counts, and
+// comes back, as one anywhere else.
+TEST_F(PageHistoryTest, TheChangesOfALargePageAreCountedAcrossItsPieces) {
+    constexpr qsizetype Piece = 2 * 1024 * 1024; // as the history stores texts
+    QString Big;
+    Big.reserve(5'000'000);
+    for (int I = 0; I < 5'000'000; ++I)
+        Big.append(QChar(u'a' + I % 26));
+    struct TCase {
+        const char* Name;
+        QString Newer;
+        qint64 Added, Removed; // of the older version, against the newer one
+    };
+    const QList<TCase> Cases = {
+        {"inserted where a piece ends", QString(Big).insert(Piece - 1, QStringLiteral("XYZ")), 0,
+         3},
+        {"removed across a piece's end", QString(Big).remove(2 * Piece - 2, 4), 4, 0},
+        {"replaced at the end", QString(Big).replace(Big.size() - 5, 5, QStringLiteral("#")), 5, 1},
+        {"replaced in the middle, the length kept",
+         QString(Big).replace(Piece + 5, 3, QStringLiteral("XYZ")), 3, 3},
+        {"replaced where a piece starts, the length kept",
+         QString(Big).replace(2 * Piece, 1, QStringLiteral("#")), 1, 1},
+        {"all replaced", QStringLiteral("x"), Big.size(), 1},
+    };
+    const qint64 T0 = QDateTime::currentMSecsSinceEpoch() - Hour;
+    const auto KeyOf = [](qsizetype I) {
+        return QStringLiteral("{P%1}.txt").arg(I);
+    };
+    {
+        TPageHistory History(FileName, TPageHistory::DefaultLimitBytes);
+        for (qsizetype I = 0; I < Cases.size(); ++I) {
+            History.Record(KeyOf(I), QStringLiteral("Big"), Big, true, T0);
+            History.Record(KeyOf(I), QStringLiteral("Big"), Cases.at(I).Newer, true, T0 + 1000);
+        }
+    }
+    // Read back by a new run: what is stored, not what the recording run kept in memory.
+    TPageHistory History(FileName, TPageHistory::DefaultLimitBytes);
+    for (qsizetype I = 0; I < Cases.size(); ++I) {
+        const THistoryVersions List = Versions(History, KeyOf(I));
+        ASSERT_EQ(List.size(), 2) << Cases.at(I).Name;
+        EXPECT_EQ(List[0].Length, Cases.at(I).Newer.size()) << Cases.at(I).Name;
+        EXPECT_EQ(List[1].Added, Cases.at(I).Added) << Cases.at(I).Name;
+        EXPECT_EQ(List[1].Removed, Cases.at(I).Removed) << Cases.at(I).Name;
+        EXPECT_TRUE(Text(History, List[0].Id) == Cases.at(I).Newer) << Cases.at(I).Name;
+        EXPECT_TRUE(Text(History, List[1].Id) == Big) << Cases.at(I).Name;
+    }
+}
+
+// When the keeping rule takes a version away, the one before it tells its change against the
+// version that follows it now.
+TEST_F(PageHistoryTest, AfterThinningAVersionsChangeIsAgainstItsNewNeighbour) {
+    const qint64 T0 = QDateTime::currentMSecsSinceEpoch() / Minute * Minute - Hour;
+    TPageHistory History(FileName, TPageHistory::DefaultLimitBytes);
+    History.Record(PageA, QStringLiteral("T"), QStringLiteral("a"), false, T0 + 1000);
+    History.Record(PageA, QStringLiteral("T"), QStringLiteral("ab"), false, T0 + Minute + 1000);
+    // The same minute as "ab": "ab" goes.
+    History.Record(PageA, QStringLiteral("T"), QStringLiteral("abcd"), false, T0 + Minute + 9000);
+    const THistoryVersions List = Versions(History, PageA);
+    ASSERT_EQ(List.size(), 2);
+    EXPECT_EQ(Text(History, List[1].Id), QStringLiteral("a"));
+    EXPECT_EQ(List[1].Added, 0);
+    EXPECT_EQ(List[1].Removed, 3);
+}
+
+// A history written by the first version of the program: SHA-256 keys, qCompress pieces, no
+// changes kept with the versions.
+TEST_F(PageHistoryTest, AHistoryOfTheFirstLayoutOpensAndGoesOn) {
+    const qint64 T0 = QDateTime::currentMSecsSinceEpoch() - Hour;
+    {
+        QSqlDatabase Db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        Db.setDatabaseName(FileName);
+        ASSERT_TRUE(Db.open());
+        QSqlQuery Q(Db);
+        for (const char* Sql :
+             {"PRAGMA application_id = 1313622856",
+              "CREATE TABLE texts(id INTEGER PRIMARY KEY, hash BLOB NOT NULL UNIQUE, length "
+              "INTEGER NOT NULL)",
+              "CREATE TABLE chunks(text INTEGER NOT NULL, seq INTEGER NOT NULL, data BLOB NOT "
+              "NULL, PRIMARY KEY(text, seq))",
+              "CREATE TABLE versions(id INTEGER PRIMARY KEY, page TEXT NOT NULL, time INTEGER NOT "
+              "NULL, immediate INTEGER NOT NULL, title TEXT NOT NULL, text INTEGER NOT NULL)",
+              "CREATE TABLE deleted(page TEXT PRIMARY KEY, time INTEGER NOT NULL)"})
+            ASSERT_TRUE(Q.exec(QString::fromLatin1(Sql))) << Sql;
+        const QStringList Texts = {QStringLiteral("one two three"), QStringLiteral("one three")};
+        for (qsizetype I = 0; I < Texts.size(); ++I) {
+            const QByteArray Raw(reinterpret_cast<const char*>(Texts.at(I).utf16()),
+                                 Texts.at(I).size() * 2);
+            Q.prepare(QStringLiteral("INSERT INTO texts VALUES (?, ?, ?)"));
+            Q.addBindValue(I + 1);
+            Q.addBindValue(QCryptographicHash::hash(Raw, QCryptographicHash::Sha256));
+            Q.addBindValue(Texts.at(I).size());
+            ASSERT_TRUE(Q.exec());
+            Q.prepare(QStringLiteral("INSERT INTO chunks VALUES (?, 0, ?)"));
+            Q.addBindValue(I + 1);
+            Q.addBindValue(qCompress(Raw));
+            ASSERT_TRUE(Q.exec());
+            Q.prepare(QStringLiteral("INSERT INTO versions(page, time, immediate, title, text) "
+                                     "VALUES (?, ?, 1, 'Old', ?)"));
+            Q.addBindValue(PageA);
+            Q.addBindValue(T0 + I * 1000);
+            Q.addBindValue(I + 1);
+            ASSERT_TRUE(Q.exec());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+    TPageHistory History(FileName, TPageHistory::DefaultLimitBytes);
+    History.Open();
+    // The newest state again is no new version, though it was stored under the old key.
+    History.Record(PageA, QStringLiteral("Old"), QStringLiteral("one three"), false, T0 + 2000);
+    History.Record(PageA, QStringLiteral("Old"), QStringLiteral("one two three four"), false,
+                   T0 + 3000);
+    const THistoryVersions List = Versions(History, PageA);
+    ASSERT_EQ(List.size(), 3);
+    EXPECT_EQ(Text(History, List[0].Id), QStringLiteral("one two three four"));
+    EXPECT_EQ(Text(History, List[1].Id), QStringLiteral("one three"));
+    EXPECT_EQ(Text(History, List[2].Id), QStringLiteral("one two three"));
+    // Judged by the ends the two have in common: "one t" and nothing at the end.
+    EXPECT_EQ(List[1].Added, 4);
+    EXPECT_EQ(List[1].Removed, 13);
+    EXPECT_EQ(List[2].Added, 4);
+    EXPECT_EQ(List[2].Removed, 0);
+    EXPECT_TRUE(MovedAside().isEmpty());
+}
+
+// The check of the whole file runs at the delayed open: a file whose header is sound but whose
+// insides are damaged is moved aside there, with one message, and the history goes on.
+TEST_F(PageHistoryTest, ADatabaseDamagedInsideIsMovedAsideWhenItIsOpened) {
+    QRandomGenerator Random(11);
+    {
+        TPageHistory History(FileName, TPageHistory::DefaultLimitBytes);
+        for (int I = 0; I < 20; ++I) {
+            QString Text;
+            for (int C = 0; C < 4000; ++C)
+                Text.append(QChar(char16_t(0x4E00 + Random.bounded(0x5000))));
+            History.Record(QStringLiteral("{P%1}.txt").arg(I), QStringLiteral("T"), Text, true);
+        }
+    }
+    {
+        QFile F(FileName);
+        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+        ASSERT_GT(F.size(), 16 * 4096);
+        // The pages after the first (which holds the header and the tables' roots).
+        F.seek(4096);
+        F.write(QByteArray(8 * 4096, '\xA5'));
+    }
+    TPageHistory History(FileName, TPageHistory::DefaultLimitBytes);
+    int Notices = 0;
+    QObject::connect(&History, &TPageHistory::Notice, [&Notices] { ++Notices; });
+    History.Open();
+    History.Record(PageA, QStringLiteral("T"), QStringLiteral("after"), false);
+    const THistoryVersions List = Versions(History, PageA);
+    ASSERT_EQ(List.size(), 1);
+    EXPECT_EQ(Text(History, List[0].Id), QStringLiteral("after"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Notices, 1);
+    EXPECT_EQ(MovedAside().size(), 1);
 }
 
 TEST_F(PageHistoryTest, DeletedPagesAreListedForThirtyDaysAndTheirHistoryFollowsThemBack) {

@@ -25,14 +25,29 @@ file_of() {
 # from the database as any SQLite client reads it.
 versions_of() {
     python3 - "$NL_APP/History.db" "$1" <<'PY'
-import sqlite3, sys, zlib
+import sqlite3, subprocess, sys, zlib
 db = sqlite3.connect(sys.argv[1])
 rows = db.execute("SELECT text FROM versions WHERE page = ? ORDER BY time DESC, id DESC", (sys.argv[2],))
+def unpack(c):
+    # A zstd frame, or (from databases of earlier versions) a piece as qCompress makes it: the
+    # length, then zlib's stream (none for no bytes).
+    if c.startswith(b"\x28\xb5\x2f\xfd"):
+        return subprocess.run(["zstd", "-dcq"], input=c, stdout=subprocess.PIPE, check=True).stdout
+    return zlib.decompress(c[4:]) if len(c) > 4 else b""
 for (text,) in rows.fetchall():
     chunks = db.execute("SELECT data FROM chunks WHERE text = ? ORDER BY seq", (text,)).fetchall()
-    # Each piece as qCompress makes it: the length, then zlib's stream (none for no bytes).
-    data = b"".join(zlib.decompress(c[4:]) if len(c) > 4 else b"" for (c,) in chunks)
+    data = b"".join(unpack(c) for (c,) in chunks)
     print(data.decode("utf-16-le").replace("\r\n", "|"))
+PY
+}
+# The titles of a page's recorded versions, newest first, one a line.
+titles_of() {
+    python3 - "$NL_APP/History.db" "$1" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for (title,) in db.execute("SELECT title FROM versions WHERE page = ? ORDER BY time DESC, id DESC",
+                           (sys.argv[2],)):
+    print(title)
 PY
 }
 start_window() {
@@ -112,5 +127,22 @@ sleep 0.5
 xdotool key alt+b
 wait_for 5 eval '[ -n "$(file_of Gamma)" ]' || fail "the deleted page did not come back"
 text_is "$(file_of Gamma)" "gamma text" || fail "the page came back as '$(text_of "$(file_of Gamma)")'"
+
+# A new title alone is a new state of the page: recorded (here at the end of the run) with the
+# text it had.
+xdotool key alt+1
+sleep 0.3
+xdotool key F2
+wait_for 10 active_is 修改页面标题 || fail "F2 opened no title dialog"
+xdotool key ctrl+a
+xdotool type --delay 20 Renamed
+xdotool key Return
+wait_for 5 eval '[ "$(nl_read_page "$NL_APP/Data/a.txt" | sed -n 2p)" = Renamed ]' ||
+    fail "the new title was not saved"
 stop_program
-pass "page history: restore after a restart, replace-all undone, a deleted page brought back"
+[ "$(titles_of a.txt | sed -n 1,2p | tr '\n' /)" = "Renamed/Alpha/" ] ||
+    fail "the renamed page's titles, newest first: $(titles_of a.txt | tr '\n' /)"
+# (The text as the page file gives it back after a restart: with its last line's break.)
+newest=$(versions_of a.txt | sed -n 1p)
+[ "${newest%|}" = "first line|second line| more" ] || fail "the renamed page's newest version: $newest"
+pass "page history: restore after a restart, replace-all undone, a deleted page brought back, a rename recorded"

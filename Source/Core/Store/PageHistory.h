@@ -74,8 +74,9 @@ public:
     // Finishes the queued work first.
     ~TPageHistory() override;
 
-    // Opens the database now (on its thread) if there is one, so that a fault is told before the
-    // first version; a new database is created only by the first version.
+    // Opens the database now (on its thread) if there is one and checks it through, so that a
+    // fault is told before the first version; a new database is created only by the first
+    // version. The check reads the whole file: called once a run, after the start.
     void Open();
 
     // Records the page's state as a version unless it is the page's newest one already. An

@@ -580,6 +580,7 @@ void TMainPages::ChgPageTitleActionExecute() {
 void TMainPages::RenamePage(int Index, const QString& Title) {
     DataMgr->RenamePage(Index, Title);
     FTabSet->Tabs().Put(Index, Title);
+    FRecorder->Renamed(Index);
     if (TPadMemo* Memo = ExistingPageMemo(Index))
         Memo->setAccessibleName(Title);
 }

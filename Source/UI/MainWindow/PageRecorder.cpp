@@ -92,6 +92,12 @@ void TPageRecorder::Saved(int Index, const QString& Text) {
         FIdleCheck->start();
 }
 
+// The text as the editor has it, the form every other version of the page is recorded in; an
+// edit not saved yet is saved within a second, which records its state again.
+void TPageRecorder::Renamed(int Index) {
+    Saved(Index, FPages->PageText(Index));
+}
+
 void TPageRecorder::RecordNow(int Index) {
     const QString Key = KeyOf(Index);
     const TState State{FPages->PageTitle(Index), FPages->PageText(Index)};

@@ -39,6 +39,8 @@ public:
     void BeforeSave(int Index, const QString& Text);
     // Text is the page's stored state now.
     void Saved(int Index, const QString& Text);
+    // The page's title changed in its file: a new stored state although its text did not.
+    void Renamed(int Index);
     // Records the page as the window has it now, at once (before a big change).
     void RecordNow(int Index);
     // The page is about to be deleted: recorded, and listed among the deleted pages.
