@@ -137,10 +137,17 @@ TPadMemo* TMainPages::EnsureMemo(int Index) {
 void TMainPages::LoadPages() {
     const TPageItems Pages = TakeStartPages();
     // Selecting each page as it comes would build its editor; the first one is selected below.
+    bool HeadOnly = false;
     for (const TPageItem& Item : Pages) {
         AddPageView(Item.PageTitle, Item.PageText, false, Item.TextRead);
         FPages.last().HeadOnly = Item.HeadOnly;
+        HeadOnly = HeadOnly || Item.HeadOnly;
     }
+    // The shown page's editor takes no key until the rest of its text is there: that is read
+    // at once, on another processor than the one that builds and paints the window, so that a
+    // key typed as soon as the window shows rarely waits for it.
+    if (HeadOnly)
+        StartReadingTexts();
     if (FTabSet->Tabs().Count() == 0)
         AddDefaultPage();
     SelectPage(0);
