@@ -86,6 +86,8 @@ class TWindow : public TBenchNoteWindow {
 public:
     TWindow() {
         Window().resize(800, 600);
+        // The shown page's editor is built once the window has been shown.
+        QCoreApplication::processEvents();
         Memo().SetText(SamplePage());
         QCoreApplication::processEvents();
     }

@@ -656,6 +656,72 @@ TEST_F(DataManagerTest, StartPagesTellTheTitlesOfAWholeReadAndTheTextsComeLater)
     }
 }
 
+// A long page shown at start comes with only the beginning of its text, which the window shows
+// until the whole text is read with the others: never more than the file's own text begins with,
+// never half a character or half a line break; a page the head cannot tell is read whole.
+TEST_F(DataManagerTest, ALongShownPageStartsWithTheBeginningOfItsText) {
+    using namespace Qt::StringLiterals;
+    const QString Lines = u"第 1 行 of a long page\r\n"_s.repeated(30000);
+    const QString OneLine = u"x"_s.repeated(300000) + u"\r\n"_s;
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        bool HeadOnly;
+    };
+    const TCase Cases[] = {
+        {"many lines", PageFile(u"0"_s, u"Big"_s, Lines), true},
+        {"one line", PageFile(u"0"_s, u"Big"_s, OneLine), true},
+        {"one line of surrogate pairs",
+         PageFile(u"0"_s, u"Big"_s, u"😀"_s.repeated(150000) + u"\r\n"_s), true},
+        {"a CR LF at the end of the head",
+         PageFile(u"0"_s, u"Big"_s, u"y"_s.repeated(32756) + u"\r\n"_s + OneLine), true},
+        {"a third line that is not empty", Utf16Le(u"0\r\nBig\r\nthird\r\n"_s + Lines), true},
+        {"no index", Utf16Le(u"no index\r\nBig\r\n\r\n"_s + Lines), false},
+        {"UTF-8", "\xEF\xBB\xBF" + (u"0\r\nBig\r\n\r\n"_s + Lines).toUtf8(), false},
+        {"short enough to read at once",
+         PageFile(u"0"_s, u"Small"_s, u"z"_s.repeated(200000) + u"\r\n"_s), false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QDir(Folder.DataPath()).removeRecursively();
+        WriteRaw(DataFile(u"a.txt"_s), Case.Bytes);
+        const TPageItem Whole = Pages(TDataManager()).at(0);
+        TDataManager Store;
+        TPageItems Start;
+        Store.GetStartPages(Start, 0);
+        ASSERT_EQ(Start.size(), 1);
+        EXPECT_EQ(Start[0].PageTitle, Whole.PageTitle);
+        EXPECT_EQ(Start[0].HeadOnly, Case.HeadOnly);
+        if (!Case.HeadOnly) {
+            EXPECT_TRUE(Start[0].TextRead);
+            EXPECT_EQ(Start[0].PageText, Whole.PageText);
+            continue;
+        }
+        const QString Head = Start[0].PageText;
+        EXPECT_FALSE(Start[0].TextRead);
+        EXPECT_GT(Head.size(), 1000);
+        EXPECT_TRUE(Whole.PageText.startsWith(Head));
+        EXPECT_FALSE(Head.back().isHighSurrogate());
+        EXPECT_NE(Head.back(), u'\r');
+        Store.AddPageFiles(TDataManager::ReadPageFiles({Start[0].FileName}));
+        TPageItem Later;
+        Store.ReadPage(0, Later);
+        EXPECT_EQ(Later.PageText, Whole.PageText);
+        EXPECT_EQ(Store.OutsideChange(0), ocNone);
+    }
+    // Only the shown page comes with its head; another long page waits with its title.
+    WriteRaw(DataFile(u"a.txt"_s), PageFile(u"0"_s, u"Big"_s, Lines));
+    WriteRaw(DataFile(u"b.txt"_s), PageFile(u"1"_s, u"Other"_s, Lines));
+    TDataManager Store;
+    TPageItems Start;
+    Store.GetStartPages(Start, 1);
+    ASSERT_EQ(Start.size(), 2);
+    EXPECT_FALSE(Start[0].HeadOnly);
+    EXPECT_TRUE(Start[0].PageText.isEmpty());
+    EXPECT_TRUE(Start[1].HeadOnly);
+    EXPECT_TRUE(Lines.startsWith(Start[1].PageText));
+}
+
 // A text read after the start is the file as it is then, and the store knows the file in
 // that state; a file gone by then is reported when its page is read.
 TEST_F(DataManagerTest, TextsReadAfterTheStartAreTheFilesAsTheyAreThen) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace {
@@ -338,6 +339,64 @@ private Q_SLOTS:
             // The flag set by the keys is the one a save clears.
             Long.SetModified(false);
             QVERIFY(!Long.Modified());
+        }
+    }
+
+    // A page whose text is still being read shows its head. A key (or a read of the text) asks
+    // the owner for the whole text first and lands at the caret in front of it; a whole text
+    // given on its own keeps the head where it is, caret included; one that no longer begins
+    // with the head (the file changed meanwhile) takes its place.
+    void HeadShownUntilTheWholeTextComes() {
+        using namespace Qt::StringLiterals;
+        QString Text;
+        for (int I = 0; I < 50'000; ++I)
+            Text += u"line %1\r\n"_s.arg(I);
+        const QString Head = Text.first(Text.indexOf(u"line 100\r\n"_s));
+        const QString Other = u"changed meanwhile\r\n"_s + Text;
+        enum TWay { wKeys, wRead, wGiven, wChanged };
+        for (const TWay Way : {wKeys, wRead, wGiven, wChanged}) {
+            TPadMemo Long;
+            Long.resize(300, 200);
+            int Asked = 0;
+            Long.SetTextHead(Head, [&] {
+                ++Asked;
+                Long.SetText(Text);
+            });
+            Long.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&Long));
+            QTest::qWait(20);
+            QCOMPARE(Asked, 0);
+            QCOMPARE(Long.document()->blockCount(), 101);
+            QString Expected = Text;
+            switch (Way) {
+            case wKeys:
+                QTest::keyClicks(&Long, "ab");
+                Expected.prepend(u"ab"_s);
+                QVERIFY(Long.Modified());
+                break;
+            case wRead:
+                QCOMPARE(Long.Text(), Text);
+                break;
+            case wGiven: {
+                QTextCursor AtLine5(Long.document()->findBlockByNumber(5));
+                Long.setTextCursor(AtLine5);
+                Long.SetText(Text);
+                QCOMPARE(Long.textCursor().blockNumber(), 5);
+                QTest::keyClicks(&Long, "x");
+                Expected.insert(Text.indexOf(u"line 5\r\n"_s), u'x');
+                break;
+            }
+            case wChanged:
+                Long.SetText(Other);
+                Expected = Other;
+                break;
+            }
+            QCOMPARE(Asked, Way == wKeys || Way == wRead ? 1 : 0);
+            QCOMPARE(Long.Text(), Expected);
+            QTRY_COMPARE(Long.document()->blockCount(), int(Expected.count(u'\n')) + 1);
+            QCOMPARE(Long.Text(), Expected);
+            QCOMPARE(Long.Modified(), Way == wKeys || Way == wGiven);
+            QVERIFY(!Long.CanUndo());
         }
     }
 

@@ -30,6 +30,11 @@ constexpr qsizetype RenumberBatchSize = 64;
 constexpr qint64 IndexHeadSize = 16;
 // ... and takes their titles from a little more: a file this short is read whole at once.
 constexpr qint64 PageHeadSize = 512;
+// A page file this long is not read while the window waits at start: decoding it, and putting
+// it into the editor, would hold the window back. The start shows its first screen from this
+// many bytes at its beginning.
+constexpr qint64 LongPageFileSize = 512 * 1024;
+constexpr qint64 ShownHeadSize = 64 * 1024;
 
 QString DataFolder() {
     return GetAppSubPath(QStringLiteral("Data"));
@@ -147,6 +152,30 @@ bool SplitStoredPage(QString& Content, QString& Title, QString& Text) {
     if (!Text.isEmpty() && !Text.endsWith(QLatin1StringView("\r\n")))
         Text += QLatin1StringView("\r\n");
     return true;
+}
+
+// The beginning of the text that the first bytes of a page file in the store's own form hold:
+// whole lines, or where they end inside the first line, as much of it as they hold (no half of
+// a surrogate pair or of a CR LF). Empty for a file in another form.
+QString TextOfHead(const QByteArray& Head) {
+    if (!Head.startsWith("\xFF\xFE"))
+        return QString();
+    const QString Content = DecodeTextFile(Head.first(Head.size() & ~qsizetype(1)));
+    const QLatin1StringView CrLf("\r\n");
+    const qsizetype TitleStart = Content.indexOf(CrLf) + 2;
+    const qsizetype TitleEnd = TitleStart < 2 ? -1 : Content.indexOf(CrLf, TitleStart);
+    if (TitleEnd < 0)
+        return QString();
+    // A third line that is not empty is the text's first (InPageForm).
+    const qsizetype TextStart = TitleEnd + (Content.mid(TitleEnd + 2, 2) == CrLf ? 4 : 2);
+    qsizetype TextEnd = Content.lastIndexOf(u'\n') + 1;
+    if (TextEnd <= TextStart) {
+        TextEnd = Content.size();
+        while (TextEnd > TextStart &&
+               (Content.at(TextEnd - 1).isHighSurrogate() || Content.at(TextEnd - 1) == u'\r'))
+            --TextEnd;
+    }
+    return Content.sliced(TextStart, TextEnd - TextStart);
 }
 
 // Bytes exactly as the store writes a page: what it finds this way it wrote itself.
@@ -654,8 +683,13 @@ void TDataManager::GetStartPages(TPageItems& List, int ShownIndex) {
         ShownIndex = 0;
     // The scan has either a file's title or all of it. The page to be shown, and any file
     // whose head told no title, are read whole now.
-    const auto TitleOnly = [this, ShownIndex](qsizetype I) {
-        return I != ShownIndex && FHeadTitles.contains(FFileNames.at(I));
+    const auto HeadOnly = [this, ShownIndex](qsizetype I) {
+        const QString& FileName = FFileNames.at(I);
+        return I == ShownIndex && FHeadTitles.contains(FileName) && !FUnplaced.contains(FileName) &&
+               FStamps.value(FileName).Size >= LongPageFileSize;
+    };
+    const auto TitleOnly = [this, ShownIndex, &HeadOnly](qsizetype I) {
+        return (I != ShownIndex && FHeadTitles.contains(FFileNames.at(I))) || HeadOnly(I);
     };
     QStringList ToRead;
     for (qsizetype I = 0; I < FFileNames.size(); ++I)
@@ -666,13 +700,25 @@ void TDataManager::GetStartPages(TPageItems& List, int ShownIndex) {
     Items.reserve(FFileNames.size());
     for (qsizetype I = 0; I < FFileNames.size(); ++I) {
         const QString& FileName = FFileNames.at(I);
-        if (TitleOnly(I))
+        if (HeadOnly(I))
+            Items.append({int(I), FileName, FHeadTitles.value(FileName), ReadTextHead(FileName),
+                          false, true});
+        else if (TitleOnly(I))
             Items.append({int(I), FileName, FHeadTitles.value(FileName), QString(), false});
         else
             Items.append(ReadPageItem(int(I)));
     }
     FHeadTitles.clear();
     List = std::move(Items);
+}
+
+QString TDataManager::ReadTextHead(const QString& FileName) {
+    try {
+        return TextOfHead(ReadFileHead(FileName, ShownHeadSize).Bytes);
+    } catch (const EFileError&) {
+        // Shown empty for a moment: reading the whole file tells what is wrong.
+        return QString();
+    }
 }
 
 TDataManager::TPageFile TDataManager::ReadPageFile(const QString& FileName, TTextBlocks& Blocks) {

@@ -20,6 +20,9 @@ struct TPageItem {
     QString PageTitle;    // line 2 of the file
     QString PageText;     // lines 4 and following, each followed by CR LF
     bool TextRead = true; // false: only the title has been read so far (GetStartPages)
+    // TextRead false: PageText is the beginning of the text (whole lines, maybe none), read so
+    // that a long page shows its first screen while the rest is read on a thread of its own.
+    bool HeadOnly = false;
 };
 using TPageItems = QList<TPageItem>;
 
@@ -122,7 +125,9 @@ public:
     void GetPageList(TPageItems& List) const;
     // All pages in order for the start: the titles the scan found, the text of page ShownIndex
     // (page 0 when there is no such page) and of the files the scan read whole; the other
-    // pages come with TextRead false. Raises EFileError for a file that cannot be read.
+    // pages come with TextRead false. A long page ShownIndex in the store's own form comes
+    // with only the beginning of its text (HeadOnly): its file is read whole with the others.
+    // Raises EFileError for a file that cannot be read.
     void GetStartPages(TPageItems& List, int ShownIndex);
     // The files read whole, each as it is when it is opened. Touches no store: it runs on a
     // thread of its own while the window is up.
@@ -220,6 +225,7 @@ private:
     bool AcceptPageFile(const TFolderFiles& Files, const QString& FileName, int& Index,
                         TPageHeadCache& Heads);
     static TPageFile ReadPageFile(const QString& FileName, TTextBlocks& Blocks);
+    static QString ReadTextHead(const QString& FileName);
     static bool RemoveLeftover(const TFolderFiles& Files);
     // Only the files in FUnplaced when OnlyUnplaced is true.
     void RenumberFiles(bool OnlyUnplaced = false);

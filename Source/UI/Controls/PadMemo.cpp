@@ -110,6 +110,7 @@ TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
 }
 
 QString TMemo::Text() const {
+    AwaitRest();
     if (FPreview)
         return ToCrLf(document()->toRawText()) + QStringView(FPendingText).sliced(FFilled);
     if (FPending)
@@ -119,6 +120,11 @@ QString TMemo::Text() const {
 }
 
 void TMemo::SetText(const QString& Value) {
+    if (std::exchange(FAwaitingRest, false)) {
+        FNeedText = nullptr;
+        if (TakeRest(Value))
+            return;
+    }
     FPendingModified = false;
     EndFilling();
     if (isVisible()) {
@@ -137,7 +143,40 @@ void TMemo::SetText(const QString& Value) {
     }
 }
 
+void TMemo::SetTextHead(const QString& Head, std::function<void()> NeedText) {
+    SetText(QString());
+    FPendingText = WithCrLf(Head);
+    FPending = true;
+    FAwaitingRest = true;
+    FNeedText = std::move(NeedText);
+    if (isVisible())
+        ShowText();
+}
+
+void TMemo::AwaitRest() const {
+    if (!FAwaitingRest || !FNeedText)
+        return;
+    // A copy: SetText, which the call ends in, lets go of the function.
+    const std::function<void()> NeedText = FNeedText;
+    NeedText();
+    Q_ASSERT_X(!FAwaitingRest, "TMemo", "the whole text did not come");
+}
+
+bool TMemo::TakeRest(const QString& Value) {
+    if (!FPreview)
+        return false;
+    QString Whole = WithCrLf(Value);
+    if (!Whole.startsWith(QStringView(FPendingText).first(FFilled)))
+        return false;
+    FPendingText = std::move(Whole);
+    // The first paint found nothing to put in yet.
+    if (FFillQueued)
+        QTimer::singleShot(0, this, &TMemo::FillStep);
+    return true;
+}
+
 void TMemo::EnsureDocument() const {
+    AwaitRest();
     if (FPending)
         const_cast<TMemo*>(this)->FillDocument();
 }
@@ -187,7 +226,7 @@ void TMemo::AppendPending(qsizetype Upto) {
 }
 
 void TMemo::FillStep() {
-    if (!FPreview)
+    if (!FPreview || FAwaitingRest)
         return;
     // A text of few and long lines goes in at once: a line that grows step by step is laid out
     // again at every step.
@@ -236,17 +275,20 @@ bool TMemo::WellBeforeLoadedEnd() const {
 void TMemo::ShowText() {
     if (!FPending || FPreview)
         return;
-    if (FPendingText.size() <= PreviewLength) {
+    if (FPendingText.size() <= PreviewLength && !FAwaitingRest) {
         FillDocument();
         return;
     }
     // Enough for the largest screen; a surrogate pair is not cut in two.
-    qsizetype Cut = PreviewLength;
-    if (FPendingText.at(Cut - 1).isHighSurrogate())
-        --Cut;
-    // Cut after a line break if there is one, so that what follows starts a line of its own.
-    if (const qsizetype Break = FPendingText.lastIndexOf(u'\n', Cut - 1); Break > 0)
-        Cut = Break + 1;
+    qsizetype Cut = qMin(PreviewLength, FPendingText.size());
+    if (Cut < FPendingText.size()) {
+        if (FPendingText.at(Cut - 1).isHighSurrogate())
+            --Cut;
+        // Cut after a line break if there is one, so that what follows starts a line of its
+        // own.
+        if (const qsizetype Break = FPendingText.lastIndexOf(u'\n', Cut - 1); Break > 0)
+            Cut = Break + 1;
+    }
     const QScopedValueRollback Guard(FTrimming, true);
     setPlainText(FPendingText.first(Cut));
     document()->setModified(false);
@@ -258,6 +300,7 @@ void TMemo::ShowText() {
 }
 
 int TMemo::TextLength() const {
+    AwaitRest();
     if (FPreview) {
         const QTextDocument* Doc = document();
         return Doc->characterCount() - 1 + Doc->blockCount() - 1 +
@@ -267,6 +310,10 @@ int TMemo::TextLength() const {
         return int(FPendingText.size());
     const QTextDocument* Doc = document();
     return Doc->characterCount() - 1 + Doc->blockCount() - 1;
+}
+
+bool TMemo::IsEmpty() const {
+    return !FAwaitingRest && TextLength() == 0;
 }
 
 int TMemo::SelStart() const {
@@ -379,10 +426,12 @@ bool TMemo::event(QEvent* Event) {
     switch (Event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
+        AwaitRest();
         if (KeyNeedsWholeText(static_cast<QKeyEvent*>(Event)))
             EnsureDocument();
         break;
     case QEvent::InputMethod:
+        AwaitRest();
         if (!FPreview || !WellBeforeLoadedEnd())
             EnsureDocument();
         break;

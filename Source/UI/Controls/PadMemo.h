@@ -31,7 +31,15 @@ public:
     // Replaces the whole text (CR LF, lone CR and lone LF all break lines); empties the undo
     // history and clears the modification flag.
     void SetText(const QString& Value);
+    // Shows Head, the beginning of a text that is still being read, until SetText gives the
+    // whole text; what was painted of the head stays where the whole text begins with it.
+    // Meanwhile nothing can change the text: whatever needs more than the head (a key, a
+    // paste, Text(), the positions) first calls NeedText, which must call SetText, and waits.
+    void SetTextHead(const QString& Head, std::function<void()> NeedText);
     int TextLength() const;
+    // Whether the text is empty; a text still being read (SetTextHead) is not, and is not
+    // waited for.
+    bool IsEmpty() const;
 
     // The selection in CR LF positions. SetSelStart collapses the selection there;
     // SetSelLength keeps its start. A position inside a CR LF counts as the end of that line.
@@ -79,6 +87,11 @@ private:
     void FillStep();
     void EndFilling();
     bool KeyNeedsWholeText(const QKeyEvent* Event) const;
+    // Has the owner give the whole text when only its head is there (SetTextHead).
+    void AwaitRest() const;
+    // SetText while the head is shown: true when the whole text begins with what the document
+    // holds, which then stays, and the rest goes in behind it in steps.
+    bool TakeRest(const QString& Value);
     bool WellBeforeLoadedEnd() const;
 
     // The text set while hidden, line breaks already as the document will read them back.
@@ -90,6 +103,9 @@ private:
     qsizetype FFilled = 0;
     bool FFillQueued = false;
     bool FPendingModified = false;
+    // Only the head of the text is known yet (SetTextHead).
+    bool FAwaitingRest = false;
+    std::function<void()> FNeedText;
     int FMaxLength = 0;
     int FLastEditEnd = 0;
     int FLastEditAdded = 0;

@@ -573,5 +573,5 @@ void TMainEditing::UpdateEditActions() {
         FClipboardKnown = true;
     }
     FActions.Paste->setEnabled(Memo && FClipboardHasText);
-    FActions.SelectAll->setEnabled(Memo && Memo->TextLength() > 0);
+    FActions.SelectAll->setEnabled(Memo && !Memo->IsEmpty());
 }

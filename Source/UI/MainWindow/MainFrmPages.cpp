@@ -110,13 +110,19 @@ TPadMemo* TMainPages::EnsureMemo(int Index) {
     TPageLayer* Page = PageLayer(EnsureLayer(Index));
     if (Page->Memo)
         return Page->Memo;
-    if (!FPages.at(Index).TextRead)
+    if (!FPages.at(Index).TextRead && !FPages.at(Index).HeadOnly)
         CompleteLoading();
     auto* Memo = new TPadMemo(Page);
     Memo->SetMemoWordWrap(FWordWrap);
     const QString Text = std::exchange(FPages[Index].PendingText, QString());
-    Memo->SetText(Text);
-    FRecorder->Loaded(Index, Text);
+    if (FPages.at(Index).TextRead) {
+        Memo->SetText(Text);
+        FRecorder->Loaded(Index, Text);
+    } else {
+        // The window does not wait for the rest of a long page: it is read with the other
+        // texts, and whatever needs it waits for that instead.
+        Memo->SetTextHead(Text, [this] { CompleteLoading(); });
+    }
     Memo->setReadOnly(FPages.at(Index).Unreadable);
     // A screen reader names the editor by its page.
     Memo->setAccessibleName(PageTitle(Index));
@@ -131,8 +137,17 @@ TPadMemo* TMainPages::EnsureMemo(int Index) {
 void TMainPages::LoadPages() {
     const TPageItems Pages = TakeStartPages();
     // Selecting each page as it comes would build its editor; the first one is selected below.
-    for (const TPageItem& Item : Pages)
+    bool HeadOnly = false;
+    for (const TPageItem& Item : Pages) {
         AddPageView(Item.PageTitle, Item.PageText, false, Item.TextRead);
+        FPages.last().HeadOnly = Item.HeadOnly;
+        HeadOnly = HeadOnly || Item.HeadOnly;
+    }
+    // The shown page's editor takes no key until the rest of its text is there: that is read
+    // at once, on another processor than the one that builds and paints the window, so that a
+    // key typed as soon as the window shows rarely waits for it.
+    if (HeadOnly)
+        StartReadingTexts();
     if (FTabSet->Tabs().Count() == 0)
         AddDefaultPage();
     SelectPage(0);
@@ -320,8 +335,15 @@ void TMainPages::CompleteLoading() {
             Page.Unreadable = true;
             Failure = E.Message();
         }
-        Page.PendingText = Item.PageText;
         Page.TextRead = true;
+        if (TPadMemo* Memo = ExistingPageMemo(I)) {
+            // Showing the head of its text so far.
+            Memo->setReadOnly(Page.Unreadable);
+            Memo->SetText(Item.PageText);
+            FRecorder->Loaded(I, Item.PageText);
+        } else {
+            Page.PendingText = Item.PageText;
+        }
     }
     FUnreadCount = 0;
     if (!Failure.isEmpty())

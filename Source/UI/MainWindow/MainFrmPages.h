@@ -126,6 +126,9 @@ private:
         TLayer* Layer = nullptr;
         QString PendingText;
         bool TextRead = true; // false until CompleteLoading has taken the text in
+        // TextRead false: PendingText is the beginning of the text, which the editor shows
+        // until the whole text comes.
+        bool HeadOnly = false;
         // Its file could not be read then: shown empty and read-only, never written.
         bool Unreadable = false;
     };
