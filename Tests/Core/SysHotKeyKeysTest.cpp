@@ -1,4 +1,4 @@
-#include "Core/SysHotKey.h"
+#include "Core/VirtualKey.h"
 
 #include <gtest/gtest.h>
 

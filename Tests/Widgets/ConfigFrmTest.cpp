@@ -1,6 +1,7 @@
 #include "UI/Dialogs/ConfigFrm.h"
 #include "Core/Settings/AppConfigMgr.h"
 #include "ModalDialogs.h"
+#include "Platform/Core/HotKeyBackend.h"
 #include "UI/Controls/HotKeyEdit.h"
 #include "UI/Controls/PadMemo.h"
 #include "UI/Dialogs/InputFrm.h"
