@@ -1,5 +1,6 @@
 #include "Core/Store/DataManager.h"
 #include "Core/AppUtils.h"
+#include "Core/Store/PageFile.h"
 #include "Core/Store/PageHeadCache.h"
 #include "Platform/Core/AppExceptions.h"
 #include "Platform/Core/FileRead.h"
@@ -170,11 +171,11 @@ TEST_F(DataManagerTest, ReadFileIndexReadsTheFirstLineOfTheFirst16Bytes) {
         const QString FileName = DataFile(QString::fromLatin1(C.Name) + ".txt");
         WriteRaw(FileName, C.Bytes);
         int Index = 0;
-        EXPECT_EQ(TDataManager::ReadFileIndex(FileName, Index), C.Ok) << C.Name;
+        EXPECT_EQ(ReadFileIndex(FileName, Index), C.Ok) << C.Name;
         EXPECT_EQ(Index, C.Index) << C.Name;
     }
     int Index = 0;
-    EXPECT_FALSE(TDataManager::ReadFileIndex(DataFile("missing.txt"), Index));
+    EXPECT_FALSE(ReadFileIndex(DataFile("missing.txt"), Index));
 }
 
 TEST_F(DataManagerTest, ScanOrdersByStoredIndexAndRewritesOnlyWhenOutOfStep) {
@@ -487,7 +488,7 @@ TEST_F(DataManagerTest, OnlyRegularFilesOfASaneSizeArePages) {
     ASSERT_TRUE(Big.open(QIODevice::ReadOnly));
     EXPECT_EQ(Big.read(8), "0\r\nBig\r\n");
     int Index = 0;
-    EXPECT_FALSE(TDataManager::ReadFileIndex(DataFile("to pipe.txt"), Index));
+    EXPECT_FALSE(ReadFileIndex(DataFile("to pipe.txt"), Index));
     EXPECT_THROW(ReadFileBytes(DataFile("zero.txt")), EFileError);
     EXPECT_THROW(ReadFileBytes(DataFile("big.txt")), EFileError);
 }
