@@ -10,13 +10,15 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int PageCount = 1000;
 
 QStringList Captions() {
-    const QStringList Words{"购物清单", "Notes",      "工作计划与周报汇总", "Ideas",
-                            "读书笔记", "Calculator", "会议记录",           "Travel"};
+    const QStringList Words{u"购物清单"_s, u"Notes"_s,      u"工作计划与周报汇总"_s, u"Ideas"_s,
+                            u"读书笔记"_s, u"Calculator"_s, u"会议记录"_s,           u"Travel"_s};
     QStringList List;
     for (int I = 0; I < PageCount; ++I)
         List << QStringLiteral("%1 %2").arg(Words[I % Words.size()]).arg(I);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Platform/Core/ShellTarget.h" // TrimBlanks, and the addresses the shell opens
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-class QUrl;
 
 // Paths, numbers and text conversions used all over the program. No state but the optional
 // program-folder override that tests use.
@@ -13,8 +13,6 @@ class QUrl;
 QString GetAppPath();
 // Tests point the program folder elsewhere; an empty path restores the real one.
 void SetAppPathOverride(const QString& Path);
-// S without the blanks and control characters (codes 0 to 32) at its ends.
-QString TrimBlanks(const QString& S);
 // Path with blanks and control characters trimmed and a '/' appended when not empty.
 QString PathWithDelimiter(const QString& Path);
 // PathWithDelimiter(GetAppPath() + Name): for "Data" the page folder.
@@ -92,10 +90,3 @@ bool DeleteToRecycleBin(const QString& FileName);
 // a blank and Param. Removing reports true when no entry is left. CurrentUser false (an entry
 // for every user) is not ours to write and reports false.
 bool SetRunOnStartup(bool Enable, bool CurrentUser, const QString& Name, const QString& Param);
-
-// The address SendMail opens: Address trimmed, "mailto:" put in front unless it starts with it.
-QString MailToUrl(const QString& Address);
-// What the shell opens for Target (trimmed): a URL with a scheme as it is, "www." addresses as
-// http, anything else as a local file (relative to Directory, or to the current folder when
-// that is empty). Empty when Target is empty or names a file that does not exist.
-QUrl ShellTargetUrl(const QString& Target, const QString& Directory = {});

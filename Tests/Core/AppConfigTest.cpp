@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class AppSettings : public ::testing::Test {
@@ -19,12 +21,12 @@ protected:
     void SetUp() override { SetAppPathOverride(Folder.path()); }
     void TearDown() override { SetAppPathOverride(QString()); }
 
-    QString ConfigPath() const { return Folder.filePath("Config.ini"); }
+    QString ConfigPath() const { return Folder.filePath(u"Config.ini"_s); }
     void WriteConfig(const QByteArray& Bytes) const { WriteFileAtomic(ConfigPath(), Bytes); }
     QByteArray ConfigBytes() const { return ReadFileBytes(ConfigPath()); }
     TMemIniFile StoredIni() const { return TMemIniFile(ConfigBytes()); }
     QString StoredValue(const QString& Key) const {
-        return StoredIni().ReadString("Config", Key, "<missing>");
+        return StoredIni().ReadString(u"Config"_s, Key, u"<missing>"_s);
     }
 
     QTemporaryDir Folder;
@@ -153,25 +155,25 @@ TEST_F(AppSettings, EverySettingSurvivesSaveAndLoad) {
     Config.SetPageIndex(7);
     Config.SetHotKeyBase(vkF12);
     Config.SetHotKeyModifiers({moControl, moWin});
-    Config.SetInsertLineText("'=' + chars('=', 10)");
+    Config.SetInsertLineText(u"'=' + chars('=', 10)"_s);
     Config.SetInsertDateText(QString::fromUtf8("'日期: ' + date()"));
-    Config.SetInsertLineDateText("time() + '\t'");
-    Config.SetInsertCustomList(
-        {"date()", LinesToCommaText("'a b'\r\n\"q\", x"), QString::fromUtf8("'中文'"), "", "a,b"});
+    Config.SetInsertLineDateText(u"time() + '\t'"_s);
+    Config.SetInsertCustomList({u"date()"_s, LinesToCommaText(u"'a b'\r\n\"q\", x"_s),
+                                QString::fromUtf8("'中文'"), u""_s, u"a,b"_s});
     Config.SetSaveEncoding(seUtf16);
     Config.SetUiLanguage(ulEnglish);
     ASSERT_TRUE(Config.Save());
     TAppConfigMgr Reloaded;
     ExpectSameSettings(Reloaded, Config);
     // Stored with the documented encodings, not just readable by this program.
-    EXPECT_EQ(StoredValue("FontStyle"), "9");
-    EXPECT_EQ(StoredValue("FontColor"), QString::number(0x563412));
-    EXPECT_EQ(StoredValue("HotKeyBase"), "87");
-    EXPECT_EQ(StoredValue("HotKeyModifiers"), "10");
-    EXPECT_EQ(StoredValue("WinLeft"), "-1920");
-    EXPECT_EQ(StoredValue("DblClickTitleActionType"), "2");
-    EXPECT_EQ(StoredValue("SaveEncoding"), "1");
-    EXPECT_EQ(StoredValue("UiLanguage"), "2");
+    EXPECT_EQ(StoredValue(u"FontStyle"_s), u"9"_s);
+    EXPECT_EQ(StoredValue(u"FontColor"_s), QString::number(0x563412));
+    EXPECT_EQ(StoredValue(u"HotKeyBase"_s), u"87"_s);
+    EXPECT_EQ(StoredValue(u"HotKeyModifiers"_s), u"10"_s);
+    EXPECT_EQ(StoredValue(u"WinLeft"_s), u"-1920"_s);
+    EXPECT_EQ(StoredValue(u"DblClickTitleActionType"_s), u"2"_s);
+    EXPECT_EQ(StoredValue(u"SaveEncoding"_s), u"1"_s);
+    EXPECT_EQ(StoredValue(u"UiLanguage"_s), u"2"_s);
 }
 
 TEST_F(AppSettings, CustomListIsStoredAsHexOfItsCommaText) {
@@ -179,18 +181,18 @@ TEST_F(AppSettings, CustomListIsStoredAsHexOfItsCommaText) {
         QStringList List;
         QString Stored;
     } Cases[] = {
-        {{"date()"}, "646174652829"},
-        {{"date()", "time()"}, "6461746528292C74696D652829"},
-        {{LinesToCommaText("'abc' + date()")},
+        {{u"date()"_s}, u"646174652829"_s},
+        {{u"date()"_s, u"time()"_s}, u"6461746528292C74696D652829"_s},
+        {{LinesToCommaText(u"'abc' + date()"_s)},
          BytesToHex(R"x("""'abc' + date()""")x")}, // quoted once per level
-        {{}, ""},
-        {{QString::fromUtf8("é")}, "C3A9"}, // the locale's encoding
+        {{}, u""_s},
+        {{QString::fromUtf8("é")}, u"C3A9"_s}, // the locale's encoding
     };
     for (const Case& C : Cases) {
         TAppConfigMgr Config;
         Config.SetInsertCustomList(C.List);
         ASSERT_TRUE(Config.Save());
-        EXPECT_EQ(StoredValue("InsertCustomList"), C.Stored);
+        EXPECT_EQ(StoredValue(u"InsertCustomList"_s), C.Stored);
     }
 }
 
@@ -202,15 +204,17 @@ TEST_F(AppSettings, ForeignKeysAndSectionsAreKept) {
     }
     const TMemIniFile Ini = StoredIni();
     EXPECT_EQ(Ini.SectionNames().size(), 2);
-    EXPECT_EQ(Ini.ReadString("Other", "a", ""), "1");
+    EXPECT_EQ(Ini.ReadString(u"Other"_s, u"a"_s, u""_s), "1");
     // Keys of the file first, in their order; the missing ones follow in table order.
-    const QStringList Keys = Ini.KeyNames("Config");
+    const QStringList Keys = Ini.KeyNames(u"Config"_s);
     ASSERT_EQ(Keys.size(), 33);
-    EXPECT_EQ(Keys.mid(0, 4), QStringList({"Zed", "WordWrap", "RunOnStartup", "MinOnClose"}));
-    EXPECT_EQ(Keys.mid(4, 2), QStringList({"DblClickTitleActionType", "StayOnTop"}));
+    EXPECT_EQ(Keys.mid(0, 4),
+              QStringList({u"Zed"_s, u"WordWrap"_s, u"RunOnStartup"_s, u"MinOnClose"_s}));
+    EXPECT_EQ(Keys.mid(4, 2), QStringList({u"DblClickTitleActionType"_s, u"StayOnTop"_s}));
     // The keys added in later versions come last, the newest at the end.
-    EXPECT_EQ(Keys.mid(28), QStringList({"InsertCustomList", "PageHistory", "PageHistoryLimitMB",
-                                         "SaveEncoding", "UiLanguage"}));
+    EXPECT_EQ(Keys.mid(28), QStringList({u"InsertCustomList"_s, u"PageHistory"_s,
+                                         u"PageHistoryLimitMB"_s, u"SaveEncoding"_s,
+                                         u"UiLanguage"_s}));
 }
 
 TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
@@ -242,7 +246,7 @@ TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {
          }},
         {"custom list with a NUL byte", "[Config]\nInsertCustomList=610062\n",
          [](const TAppConfigMgr& C) {
-             EXPECT_EQ(C.InsertCustomList(), QStringList({"a", "b"}));
+             EXPECT_EQ(C.InsertCustomList(), QStringList({u"a"_s, u"b"_s}));
          }},
         {"huge numbers",
          "[Config]\nHotKeyBase=99999999999\nPageIndex=99999999999\nFontSize=2147483647\n"
@@ -352,7 +356,7 @@ TEST_F(AppSettings, TextKeysKeepTheirCharactersInAMarkedFile) {
         EXPECT_EQ(Config.InsertDateText(), QString::fromUtf8("日期"));
     }
     EXPECT_TRUE(ConfigBytes().startsWith("\xFF\xFE"));
-    EXPECT_EQ(StoredValue("InsertDateText"), QString::fromUtf8("日期"));
+    EXPECT_EQ(StoredValue(u"InsertDateText"_s), QString::fromUtf8("日期"));
 }
 
 // A value in another encoding (a font name in GBK) is no valid text here: its bytes become
@@ -367,12 +371,12 @@ TEST_F(AppSettings, ValuesInAnotherEncodingLoseNoByte) {
         EXPECT_EQ(Config.TextFont().Name, QString::fromLatin1(Gbk));
         EXPECT_EQ(Config.InsertDateText(), QStringLiteral("日"));
     }
-    EXPECT_EQ(ReadFileBytes(Folder.filePath(".originals/Config.ini")), Stored);
-    EXPECT_EQ(StoredValue("FontName").toLatin1(), Gbk);
-    EXPECT_EQ(StoredValue("InsertDateText"), QStringLiteral("日"));
+    EXPECT_EQ(ReadFileBytes(Folder.filePath(u".originals/Config.ini"_s)), Stored);
+    EXPECT_EQ(StoredValue(u"FontName"_s).toLatin1(), Gbk);
+    EXPECT_EQ(StoredValue(u"InsertDateText"_s), QStringLiteral("日"));
     // Once rewritten the file is valid text: no further copy.
     { TAppConfigMgr Again; }
-    EXPECT_EQ(QDir(Folder.filePath(".originals")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(Folder.filePath(u".originals"_s)).entryList(QDir::Files).size(), 1);
 }
 
 // Bytes in front of the section are read past; a file that still gives no setting at all is
@@ -396,7 +400,7 @@ TEST_F(AppSettings, AFileWithoutSettingsIsKeptAndTold) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
-        QDir(Folder.filePath(".originals")).removeRecursively();
+        QDir(Folder.filePath(u".originals"_s)).removeRecursively();
         WriteConfig(C.Bytes);
         TAppConfigMgr Config;
         EXPECT_EQ(Config.WordWrap(), !C.Read);
@@ -404,7 +408,7 @@ TEST_F(AppSettings, AFileWithoutSettingsIsKeptAndTold) {
         EXPECT_EQ(Config.TakeUnreadableNotice(Copy), C.Told);
         EXPECT_FALSE(Config.TakeUnreadableNotice(Copy)); // once
         if (C.Told) {
-            EXPECT_EQ(Copy, Folder.filePath(".originals/Config.ini"));
+            EXPECT_EQ(Copy, Folder.filePath(u".originals/Config.ini"_s));
             EXPECT_EQ(ReadFileBytes(Copy), C.Bytes);
         }
     }
@@ -417,23 +421,23 @@ TEST_F(AppSettings, AFailureIsReportedOnce) {
     TAppConfigMgr Config;
     const QString First = Config.TakeFailureToReport();
     EXPECT_TRUE(First.contains(ConfigPath())) << First.toStdString();
-    EXPECT_EQ(Config.TakeFailureToReport(), "");
+    EXPECT_EQ(Config.TakeFailureToReport(), u""_s);
     Config.SetWordWrap(false);
     EXPECT_FALSE(Config.Save());
-    EXPECT_EQ(Config.TakeFailureToReport(), "");
+    EXPECT_EQ(Config.TakeFailureToReport(), u""_s);
 
     ASSERT_TRUE(QDir().rmdir(ConfigPath()));
     TAppConfigMgr Fine;
     EXPECT_TRUE(Fine.Save());
-    EXPECT_EQ(Fine.TakeFailureToReport(), "");
+    EXPECT_EQ(Fine.TakeFailureToReport(), u""_s);
 }
 
 TEST_F(AppSettings, UnwritableFolderNeverStopsTheProgram) {
     // The program folder lies below a plain file, so nothing can be created there.
-    QFile Blocker(Folder.filePath("file"));
+    QFile Blocker(Folder.filePath(u"file"_s));
     ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
     Blocker.close();
-    SetAppPathOverride(Folder.filePath("file/sub"));
+    SetAppPathOverride(Folder.filePath(u"file/sub"_s));
     auto Config = std::make_unique<TAppConfigMgr>();
     EXPECT_FALSE(Config->LastFileError().isEmpty());
     EXPECT_TRUE(Config->WordWrap());

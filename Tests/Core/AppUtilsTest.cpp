@@ -8,21 +8,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 TEST(AppUtils, SplitLinesTreatsEveryBreakKindAlike) {
     struct Case {
         QString Text;
         QStringList Lines;
     } Cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\rb\nc", {"a", "b", "c"}},
-        {"\r\n\r\n", {"", ""}},
-        {"a\n\rb", {"a", "", "b"}},
+        {u""_s, {}},
+        {u"a"_s, {u"a"_s}},
+        {u"a\r\nb\r\n"_s, {u"a"_s, u"b"_s}},
+        {u"a\rb\nc"_s, {u"a"_s, u"b"_s, u"c"_s}},
+        {u"\r\n\r\n"_s, {u""_s, u""_s}},
+        {u"a\n\rb"_s, {u"a"_s, u""_s, u"b"_s}},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(SplitLines(C.Text), C.Lines) << C.Text.toStdString();
@@ -76,14 +77,15 @@ TEST(AppUtils, PathsEndInOneSeparator) {
     struct Case {
         QString Path, Result;
     } Cases[] = {
-        {" /a/b \t", "/a/b/"}, {"/a/", "/a/"}, {"   ", ""}, {"", ""}, {"\n/x\r\n", "/x/"},
+        {u" /a/b \t"_s, u"/a/b/"_s}, {u"/a/"_s, u"/a/"_s}, {u"   "_s, u""_s}, {u""_s, u""_s},
+        {u"\n/x\r\n"_s, u"/x/"_s},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(PathWithDelimiter(C.Path), C.Result) << C.Path.toStdString();
 
-    EXPECT_EQ(GetAppPath(), QCoreApplication::applicationDirPath() + '/');
+    EXPECT_EQ(GetAppPath(), QCoreApplication::applicationDirPath() + u'/');
     TTempProgramFolder Folder;
-    EXPECT_EQ(GetAppSubPath("Data"), Folder.ProgramPath() + "Data/");
+    EXPECT_EQ(GetAppSubPath(u"Data"_s), Folder.ProgramPath() + u"Data/"_s);
 }
 
 TEST(AppUtils, MulDivRoundsHalfAwayFromZero) {
@@ -158,55 +160,19 @@ TEST(AppUtils, TextFilesAreDecodedByTheirMark) {
 
 TEST(AppUtils, OriginalCopiesNeverReplaceOneAnother) {
     TTempProgramFolder Folder;
-    const QString Page = Folder.DataPath() + "notes.txt";
-    const QString Copies = Folder.DataPath() + ".originals/";
+    const QString Page = Folder.DataPath() + u"notes.txt"_s;
+    const QString Copies = Folder.DataPath() + u".originals/"_s;
     KeepOriginalCopy(Page, "first");
     KeepOriginalCopy(Page, "first"); // the same bytes again: one copy is enough
     KeepOriginalCopy(Page, "second");
-    EXPECT_EQ(ReadFileBytes(Copies + "notes.txt"), "first");
-    EXPECT_EQ(ReadFileBytes(Copies + "notes (2).txt"), "second");
+    EXPECT_EQ(ReadFileBytes(Copies + u"notes.txt"_s), "first");
+    EXPECT_EQ(ReadFileBytes(Copies + u"notes (2).txt"_s), "second");
     EXPECT_EQ(QDir(Copies).entryList(QDir::Files).size(), 2);
-}
-
-TEST(AppUtils, MailAddressGetsOneMailtoPrefix) {
-    struct Case {
-        QString Address, Url;
-    } Cases[] = {
-        {" someone@example.org ", "mailto:someone@example.org"},
-        {"mailto:someone@example.org", "mailto:someone@example.org"},
-        {"\t mailto:x@y.z\r\n", "mailto:x@y.z"},
-        {"MAILTO:x@y.z", "mailto:MAILTO:x@y.z"}, // the prefix test is case-sensitive
-        {"", "mailto:"},
-    };
-    for (const Case& C : Cases)
-        EXPECT_EQ(MailToUrl(C.Address), C.Url) << C.Address.toStdString();
-}
-
-TEST(AppUtils, ShellTargetsBecomeUrls) {
-    TTempProgramFolder Folder;
-    const QString Readme = Folder.ProgramPath() + "Read me #1.txt";
-    QFile(Readme).open(QIODevice::WriteOnly);
-    struct Case {
-        QString Target, Directory;
-        QUrl Url;
-    } Cases[] = {
-        {" " + Readme + " ", "", QUrl::fromLocalFile(Readme)},
-        {"Read me #1.txt", Folder.ProgramPath(), QUrl::fromLocalFile(Readme)},
-        {QUrl::fromLocalFile(Readme).toString(), "", QUrl::fromLocalFile(Readme)},
-        {Folder.ProgramPath() + "missing.txt", "", QUrl()},
-        {"file:///no/such/file", "", QUrl()},
-        {"https://example.org/a?b=c", "", QUrl("https://example.org/a?b=c")},
-        {"mailto:someone@example.org", "", QUrl("mailto:someone@example.org")},
-        {"www.example.org", "", QUrl("http://www.example.org")},
-        {"  ", "", QUrl()},
-    };
-    for (const Case& C : Cases)
-        EXPECT_EQ(ShellTargetUrl(C.Target, C.Directory), C.Url) << C.Target.toStdString();
 }
 
 TEST(AppUtils, WriteFileAtomicReplacesWholeAndKeepsPermissions) {
     TTempProgramFolder Folder;
-    const QString FileName = Folder.ProgramPath() + "sub/dir/file.txt";
+    const QString FileName = Folder.ProgramPath() + u"sub/dir/file.txt"_s;
     WriteFileAtomic(FileName, "old");
     ASSERT_TRUE(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner));
     WriteFileAtomic(FileName, "new content");
@@ -216,14 +182,14 @@ TEST(AppUtils, WriteFileAtomicReplacesWholeAndKeepsPermissions) {
     EXPECT_EQ(File.readAll(), "new content");
     EXPECT_EQ(File.permissions() & 0x7077,
               QFile::ReadOwner | QFile::WriteOwner); // owner, group, other
-    EXPECT_EQ(QDir(Folder.ProgramPath() + "sub/dir").entryList(QDir::Files | QDir::Hidden),
-              QStringList{"file.txt"});
+    EXPECT_EQ(QDir(Folder.ProgramPath() + u"sub/dir"_s).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"file.txt"_s});
 }
 
 TEST(AppUtils, WriteFileAtomicWritesThroughASymbolicLink) {
     TTempProgramFolder Folder;
-    const QString Target = Folder.Root() + "/elsewhere.txt";
-    const QString Link = Folder.ProgramPath() + "link.txt";
+    const QString Target = Folder.Root() + u"/elsewhere.txt"_s;
+    const QString Link = Folder.ProgramPath() + u"link.txt"_s;
     WriteFileAtomic(Target, "old");
     ASSERT_TRUE(QFile::link(Target, Link));
     WriteFileAtomic(Link, "new");
@@ -235,25 +201,25 @@ TEST(AppUtils, WriteFileAtomicWritesThroughASymbolicLink) {
 
 TEST(AppUtils, FailedWritesLeaveTheOldFileAndNoTemporary) {
     TTempProgramFolder Folder;
-    const QString Blocked = Folder.ProgramPath() + "Data"; // a file where a folder is needed
+    const QString Blocked = Folder.ProgramPath() + u"Data"_s; // a file where a folder is needed
     WriteFileAtomic(Blocked, "a file");
     try {
-        WriteFileAtomic(Blocked + "/page.txt", "x");
+        WriteFileAtomic(Blocked + u"/page.txt"_s, "x");
         FAIL() << "no error";
     } catch (const EFileError& E) {
-        EXPECT_TRUE(E.Message().contains(Blocked + "/page.txt")) << E.what();
+        EXPECT_TRUE(E.Message().contains(Blocked + u"/page.txt"_s)) << E.what();
     }
 
-    const QString Locked = Folder.ProgramPath() + "locked/";
-    WriteFileAtomic(Locked + "page.txt", "old");
+    const QString Locked = Folder.ProgramPath() + u"locked/"_s;
+    WriteFileAtomic(Locked + u"page.txt"_s, "old");
     {
         TReadOnlyFolder ReadOnly(Locked);
         if (!ReadOnly.Ok())
             GTEST_SKIP() << "cannot make a folder read-only here";
-        EXPECT_THROW(WriteFileAtomic(Locked + "page.txt", "new"), EFileError);
+        EXPECT_THROW(WriteFileAtomic(Locked + u"page.txt"_s, "new"), EFileError);
     }
-    EXPECT_EQ(QDir(Locked).entryList(QDir::Files | QDir::Hidden), QStringList{"page.txt"});
-    QFile File(Locked + "page.txt");
+    EXPECT_EQ(QDir(Locked).entryList(QDir::Files | QDir::Hidden), QStringList{u"page.txt"_s});
+    QFile File(Locked + u"page.txt"_s);
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     EXPECT_EQ(File.readAll(), "old");
 }
@@ -263,16 +229,16 @@ TEST(AppUtils, AtomicWriterCommitsInOrderAndDiscardsTheRest) {
     const QString Dir = Folder.ProgramPath();
     for (const char* Name : {"a", "b", "c"})
         WriteFileAtomic(Dir + Name, "old");
-    QDir().mkpath(Dir + "folder"); // a rename over a folder fails
+    QDir().mkpath(Dir + u"folder"_s); // a rename over a folder fails
     {
         TAtomicFileWriter Writer;
-        Writer.Add(Dir + "a", "new");
+        Writer.Add(Dir + u"a"_s, "new");
         // Gone out of scope without Commit: nothing replaced.
     }
     TAtomicFileWriter Writer;
-    Writer.Add(Dir + "a", "new");
-    Writer.Add(Dir + "folder", "new");
-    Writer.Add(Dir + "b", "new");
+    Writer.Add(Dir + u"a"_s, "new");
+    Writer.Add(Dir + u"folder"_s, "new");
+    Writer.Add(Dir + u"b"_s, "new");
     EXPECT_THROW(Writer.Commit(), EFileError);
     EXPECT_EQ(Writer.Count(), 0);
 
@@ -282,44 +248,45 @@ TEST(AppUtils, AtomicWriterCommitsInOrderAndDiscardsTheRest) {
     };
     EXPECT_EQ(Read("a"), "new");
     EXPECT_EQ(Read("b"), "old");
-    EXPECT_EQ(QDir(Dir).entryList(QDir::Files | QDir::Hidden), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(QDir(Dir).entryList(QDir::Files | QDir::Hidden),
+              QStringList({u"a"_s, u"b"_s, u"c"_s}));
 }
 
 TEST(AppUtils, DeleteToRecycleBinMovesToTheUsersTrash) {
     TTempProgramFolder Folder;
-    const QString FileName = Folder.ProgramPath() + "note.txt";
+    const QString FileName = Folder.ProgramPath() + u"note.txt"_s;
     WriteFileAtomic(FileName, "keep me");
     EXPECT_TRUE(DeleteToRecycleBin(FileName));
     EXPECT_FALSE(QFile::exists(FileName));
-    QFile Trashed(Folder.DataHome() + "/Trash/files/note.txt");
+    QFile Trashed(Folder.DataHome() + u"/Trash/files/note.txt"_s);
     ASSERT_TRUE(Trashed.open(QIODevice::ReadOnly));
     EXPECT_EQ(Trashed.readAll(), "keep me");
-    EXPECT_TRUE(QFile::exists(Folder.DataHome() + "/Trash/info/note.txt.trashinfo"));
+    EXPECT_TRUE(QFile::exists(Folder.DataHome() + u"/Trash/info/note.txt.trashinfo"_s));
 
     EXPECT_FALSE(DeleteToRecycleBin(FileName));
 }
 
 TEST(AppUtils, RunOnStartupWritesAndRemovesTheAutostartEntry) {
     TTempProgramFolder Folder;
-    const QString Entry = Folder.ConfigHome() + "/autostart/Notelark.desktop";
+    const QString Entry = Folder.ConfigHome() + u"/autostart/Notelark.desktop"_s;
     auto Read = [&] {
         QFile File(Entry);
         return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
     };
 
-    EXPECT_TRUE(SetRunOnStartup(true, true, "Notelark", "/min"));
+    EXPECT_TRUE(SetRunOnStartup(true, true, u"Notelark"_s, u"/min"_s));
     const QString Exe = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    EXPECT_TRUE(Read().contains("\nExec=\"" + Exe + "\" /min\n")) << Read().toStdString();
-    EXPECT_TRUE(Read().startsWith("[Desktop Entry]\n"));
-    EXPECT_TRUE(Read().contains("\nType=Application\n"));
+    EXPECT_TRUE(Read().contains(u"\nExec=\""_s + Exe + u"\" /min\n"_s)) << Read().toStdString();
+    EXPECT_TRUE(Read().startsWith(u"[Desktop Entry]\n"_s));
+    EXPECT_TRUE(Read().contains(u"\nType=Application\n"_s));
 
-    EXPECT_TRUE(SetRunOnStartup(false, true, "Notelark", "/min"));
+    EXPECT_TRUE(SetRunOnStartup(false, true, u"Notelark"_s, u"/min"_s));
     EXPECT_FALSE(QFile::exists(Entry));
-    EXPECT_TRUE(SetRunOnStartup(false, true, "Notelark", "/min"));
+    EXPECT_TRUE(SetRunOnStartup(false, true, u"Notelark"_s, u"/min"_s));
 
-    EXPECT_FALSE(SetRunOnStartup(true, false, "Notelark", "/min"));
+    EXPECT_FALSE(SetRunOnStartup(true, false, u"Notelark"_s, u"/min"_s));
     EXPECT_FALSE(QFile::exists(Entry));
-    EXPECT_FALSE(SetRunOnStartup(true, true, "../escape", "/min"));
+    EXPECT_FALSE(SetRunOnStartup(true, true, u"../escape"_s, u"/min"_s));
 }
 
 TEST(AppUtils, AutostartExecQuotesWhatAShellWouldTakeApart) {
@@ -328,33 +295,34 @@ TEST(AppUtils, AutostartExecQuotesWhatAShellWouldTakeApart) {
     struct Case {
         QString Program, Param, Exec;
     } Cases[] = {
-        {"/opt/notelark/notelark", "/min", R"(Exec="/opt/notelark/notelark" /min)"},
-        {"/opt/my notes/notelark", "/min", R"(Exec="/opt/my notes/notelark" /min)"},
-        {R"(/opt/a"b)", "/min", R"(Exec="/opt/a\\"b" /min)"},
-        {R"(/opt/a\b)", "/min", R"(Exec="/opt/a\\\\b" /min)"},
-        {"/opt/$HOME/x", "/min", R"(Exec="/opt/\\$HOME/x" /min)"},
-        {"/opt/`id`/x", "/min", R"(Exec="/opt/\\`id\\`/x" /min)"},
-        {"/opt/100%/x", "/min", R"(Exec="/opt/100%%/x" /min)"},
-        {"/opt/a;b&c|d", "/min", R"(Exec="/opt/a;b&c|d" /min)"},
-        {"/opt/a\nb", "/min", R"(Exec="/opt/a\nb" /min)"},
-        {"/opt/x", "a b", R"(Exec="/opt/x" "a b")"},
-        {"/opt/x", "", R"(Exec="/opt/x")"},
+        {u"/opt/notelark/notelark"_s, u"/min"_s, uR"(Exec="/opt/notelark/notelark" /min)"_s},
+        {u"/opt/my notes/notelark"_s, u"/min"_s, uR"(Exec="/opt/my notes/notelark" /min)"_s},
+        {uR"(/opt/a"b)"_s, u"/min"_s, uR"(Exec="/opt/a\\"b" /min)"_s},
+        {uR"(/opt/a\b)"_s, u"/min"_s, uR"(Exec="/opt/a\\\\b" /min)"_s},
+        {u"/opt/$HOME/x"_s, u"/min"_s, uR"(Exec="/opt/\\$HOME/x" /min)"_s},
+        {u"/opt/`id`/x"_s, u"/min"_s, uR"(Exec="/opt/\\`id\\`/x" /min)"_s},
+        {u"/opt/100%/x"_s, u"/min"_s, uR"(Exec="/opt/100%%/x" /min)"_s},
+        {u"/opt/a;b&c|d"_s, u"/min"_s, uR"(Exec="/opt/a;b&c|d" /min)"_s},
+        {u"/opt/a\nb"_s, u"/min"_s, uR"(Exec="/opt/a\nb" /min)"_s},
+        {u"/opt/x"_s, u"a b"_s, uR"(Exec="/opt/x" "a b")"_s},
+        {u"/opt/x"_s, u""_s, uR"(Exec="/opt/x")"_s},
     };
     for (const Case& C : Cases) {
         const QStringList Args = C.Param.isEmpty() ? QStringList() : QStringList{C.Param};
         const QString Content =
-            QString::fromUtf8(AutostartEntryContent("Notelark", C.Program, Args));
-        EXPECT_TRUE(Content.contains('\n' + C.Exec + '\n')) << C.Program.toStdString() << "\n"
-                                                            << Content.toStdString();
+            QString::fromUtf8(AutostartEntryContent(u"Notelark"_s, C.Program, Args));
+        EXPECT_TRUE(Content.contains(u'\n' + C.Exec + u'\n')) << C.Program.toStdString() << "\n"
+                                                              << Content.toStdString();
     }
-    EXPECT_TRUE(AutostartEntryContent("Notelark", "/opt/a\x01", {}).isEmpty());
+    EXPECT_TRUE(
+        AutostartEntryContent(u"Notelark"_s, QString::fromUtf8("/opt/a\x01"), {}).isEmpty());
 }
 
 // A checked write replaces only the file the caller expects there, judged on what was replaced;
 // another file is put back whole and nothing else is left beside it.
 TEST(AppUtils, ACheckedWriteKeepsAFileThatFailsItsCheck) {
     TTempProgramFolder Folder;
-    const QString FileName = Folder.ProgramPath() + "page.txt";
+    const QString FileName = Folder.ProgramPath() + u"page.txt"_s;
     const auto ReadBack = [&FileName] {
         QFile File(FileName);
         return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("(none)");
@@ -385,6 +353,6 @@ TEST(AppUtils, ACheckedWriteKeepsAFileThatFailsItsCheck) {
         EXPECT_EQ(Kept, Replaced ? QStringList() : QStringList{FileName});
         EXPECT_EQ(Seen, C.Old == "(none)" ? QByteArray("(not asked)") : C.Old);
         EXPECT_EQ(QDir(Folder.ProgramPath()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{"page.txt"});
+                  QStringList{u"page.txt"_s});
     }
 }

@@ -2,19 +2,21 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(CommaTextLines, EncodesLinesOfAText) {
     struct Case {
         QString Text;
         QString Encoded;
     } Cases[] = {
-        {"date()", "date()"},
-        {"'abc' + date()", R"x("'abc' + date()")x"},
-        {"a b\r\nc", R"("a b",c)"},
-        {"a\nb\rc\r\n", "a,b,c"}, // every break kind; a final break adds no line
-        {"a\r\n\r\nb", "a,,b"},
-        {"\r\n", R"("")"},
-        {"", ""},
-        {R"(say "hi")", R"("say ""hi""")"},
+        {u"date()"_s, u"date()"_s},
+        {u"'abc' + date()"_s, uR"x("'abc' + date()")x"_s},
+        {u"a b\r\nc"_s, uR"("a b",c)"_s},
+        {u"a\nb\rc\r\n"_s, u"a,b,c"_s}, // every break kind; a final break adds no line
+        {u"a\r\n\r\nb"_s, u"a,,b"_s},
+        {u"\r\n"_s, uR"("")"_s},
+        {u""_s, u""_s},
+        {uR"(say "hi")"_s, uR"("say ""hi""")"_s},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(LinesToCommaText(C.Text), C.Encoded) << C.Text.toStdString();
@@ -25,13 +27,13 @@ TEST(CommaTextLines, DecodingJoinsWithCrLfAndDropsTrailingBreaks) {
         QString Encoded;
         QString Text;
     } Cases[] = {
-        {R"("a b",c)", "a b\r\nc"},
-        {"a,,b", "a\r\n\r\nb"},
-        {"a,b,,", "a\r\nb"},
-        {R"("")", ""},
-        {"", ""},
-        {R"("x""y")", R"(x"y)"},
-        {"\"a\r\n\",b", "a\r\n\r\nb"}, // breaks inside an item are kept
+        {uR"("a b",c)"_s, u"a b\r\nc"_s},
+        {u"a,,b"_s, u"a\r\n\r\nb"_s},
+        {u"a,b,,"_s, u"a\r\nb"_s},
+        {uR"("")"_s, u""_s},
+        {u""_s, u""_s},
+        {uR"("x""y")"_s, uR"(x"y)"_s},
+        {u"\"a\r\n\",b"_s, u"a\r\n\r\nb"_s}, // breaks inside an item are kept
     };
     for (const Case& C : Cases)
         EXPECT_EQ(CommaTextToLines(C.Encoded), C.Text) << C.Encoded.toStdString();
@@ -41,14 +43,14 @@ TEST(CommaTextLines, DecodingJoinsWithCrLfAndDropsTrailingBreaks) {
 
 TEST(HexText, BytesAndBack) {
     EXPECT_EQ(BytesToHex(QByteArray("\x0A\xFF", 2)), "0AFF");
-    EXPECT_EQ(BytesToHex(QByteArray()), "");
-    EXPECT_EQ(BytesToHex("date()"), "646174652829");
+    EXPECT_EQ(BytesToHex(QByteArray()), u""_s);
+    EXPECT_EQ(BytesToHex("date()"), u"646174652829"_s);
     QByteArray Bytes;
-    EXPECT_TRUE(HexToBytes("0aff", Bytes));
+    EXPECT_TRUE(HexToBytes(u"0aff"_s, Bytes));
     EXPECT_EQ(Bytes, QByteArray("\x0A\xFF", 2));
-    EXPECT_TRUE(HexToBytes("", Bytes));
+    EXPECT_TRUE(HexToBytes(u""_s, Bytes));
     EXPECT_TRUE(Bytes.isEmpty());
-    EXPECT_TRUE(HexToBytes("00", Bytes));
+    EXPECT_TRUE(HexToBytes(u"00"_s, Bytes));
     EXPECT_EQ(Bytes, QByteArray(1, '\0'));
 }
 
@@ -57,10 +59,10 @@ TEST(HexText, DamagedTextIsReported) {
         QString Text;
         QByteArray Readable;
     } Cases[] = {
-        {"0AF", QByteArray("\x0A")},    // odd length
-        {"0AZZ41", QByteArray("\x0A")}, // a character that is no hex digit
-        {"G0", QByteArray()},
-        {" 0A", QByteArray()},
+        {u"0AF"_s, QByteArray("\x0A")},    // odd length
+        {u"0AZZ41"_s, QByteArray("\x0A")}, // a character that is no hex digit
+        {u"G0"_s, QByteArray()},
+        {u" 0A"_s, QByteArray()},
         {QString::fromUtf8("０Ａ"), QByteArray()}, // full-width digits are not hex digits
     };
     for (const Case& C : Cases) {

@@ -5,6 +5,8 @@
 
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TUpdate {
@@ -55,29 +57,29 @@ TEST(StrHashTable, GrowsToTwiceTheCountWithoutReporting) {
 
 TEST(StrHashTable, CaseInsensitiveKeysKeepTheirFirstSpelling) {
     TStrHashTable Table(0, false);
-    EXPECT_TRUE(Table.Add("Config", 1));
-    EXPECT_FALSE(Table.Add("CONFIG", 2));
+    EXPECT_TRUE(Table.Add(u"Config"_s, 1));
+    EXPECT_FALSE(Table.Add(u"CONFIG"_s, 2));
     // Grow well past the first bucket count; the entry must still be found by any spelling.
     for (int I = 0; I < 100; ++I)
-        ASSERT_TRUE(Table.Add("key" + QString::number(I), I));
+        ASSERT_TRUE(Table.Add(u"key"_s + QString::number(I), I));
     intptr_t Value = 0;
-    EXPECT_TRUE(Table.GetValue("config", Value));
+    EXPECT_TRUE(Table.GetValue(u"config"_s, Value));
     EXPECT_EQ(Value, 1);
-    EXPECT_TRUE(KeysOf(Table).contains("Config"));
-    EXPECT_FALSE(KeysOf(Table).contains("CONFIG"));
+    EXPECT_TRUE(KeysOf(Table).contains(u"Config"_s));
+    EXPECT_FALSE(KeysOf(Table).contains(u"CONFIG"_s));
     // Upper-casing that changes the length (ß to SS) must not lose the key.
     EXPECT_TRUE(Table.Add(QString::fromUtf8("straße"), 7));
     EXPECT_TRUE(Table.GetValue(QString::fromUtf8("STRAßE"), Value));
     EXPECT_EQ(Value, 7);
-    EXPECT_FALSE(Table.GetValue("conf", Value));
+    EXPECT_FALSE(Table.GetValue(u"conf"_s, Value));
 }
 
 TEST(StrHashTable, CaseSensitiveKeysAreDistinct) {
     TStrHashTable Table(4, true);
-    EXPECT_TRUE(Table.Add("Config", 1));
-    EXPECT_TRUE(Table.Add("CONFIG", 2));
+    EXPECT_TRUE(Table.Add(u"Config"_s, 1));
+    EXPECT_TRUE(Table.Add(u"CONFIG"_s, 2));
     intptr_t Value = 99;
-    EXPECT_FALSE(Table.GetValue("config", Value));
+    EXPECT_FALSE(Table.GetValue(u"config"_s, Value));
     EXPECT_EQ(Value, 99); // untouched when absent
 }
 
@@ -91,36 +93,36 @@ TEST(StrHashTable, HashesTheUpperCasedKeyWhenCaseInsensitive) {
         }
     };
     TSpy Table(8, false);
-    EXPECT_EQ(Table.HashOf("abc"), 3014u);
-    EXPECT_EQ(Table.HashOf("ABC"), 2022u);
-    EXPECT_EQ(Table.HashOf(""), 0u);
+    EXPECT_EQ(Table.HashOf(u"abc"_s), 3014u);
+    EXPECT_EQ(Table.HashOf(u"ABC"_s), 2022u);
+    EXPECT_EQ(Table.HashOf(u""_s), 0u);
     Table.Hashed.clear();
-    Table.Add("abc", 1);
-    EXPECT_TRUE(Table.Hashed.contains("ABC"));
-    EXPECT_FALSE(Table.Hashed.contains("abc"));
+    Table.Add(u"abc"_s, 1);
+    EXPECT_TRUE(Table.Hashed.contains(u"ABC"_s));
+    EXPECT_FALSE(Table.Hashed.contains(u"abc"_s));
 }
 
 TEST(StrHashTable, ForEachRunsBucketsInOrderNewestFirst) {
     TStrHashTable Table(2, true);
     // HashOf("a") = 97 and HashOf("c") = 99 fall in bucket 1, HashOf("b") = 98 in bucket 0.
-    Table.Add("a", 1);
-    Table.Add("b", 2); // count 1 < 2: no growth yet
-    EXPECT_EQ(KeysOf(Table), QStringList({"b", "a"}));
+    Table.Add(u"a"_s, 1);
+    Table.Add(u"b"_s, 2); // count 1 < 2: no growth yet
+    EXPECT_EQ(KeysOf(Table), QStringList({u"b"_s, u"a"_s}));
 }
 
 TEST(StrHashTable, ClearAndAssignReportEveryEntry) {
     TStrHashTable Source(0, false);
-    Source.Add("x", 1);
-    Source.Add("y", 2);
-    Source.Add("z", 3);
+    Source.Add(u"x"_s, 1);
+    Source.Add(u"y"_s, 2);
+    Source.Add(u"z"_s, 3);
 
     std::vector<TUpdate> Log;
     TStrHashTable Target(16, true);
-    Target.Add("old", 9);
+    Target.Add(u"old"_s, 9);
     Watch(Target, Log);
     Target.Assign(Source);
     ASSERT_EQ(Log.size(), 4u);
-    EXPECT_EQ(Log[0], (TUpdate{"old", 9, htutDelete}));
+    EXPECT_EQ(Log[0], (TUpdate{u"old"_s, 9, htutDelete}));
     for (size_t I = 1; I < Log.size(); ++I)
         EXPECT_EQ(Log[I].Action, htutAdd);
     EXPECT_EQ(KeysOf(Target), KeysOf(Source));
@@ -139,28 +141,28 @@ TEST(StrHashTable, ClearAndAssignReportEveryEntry) {
 
 TEST(PropertyList, NamesMatchIgnoringAsciiCaseOnly) {
     TPropertyList List;
-    List.Add("WordWrap", "True");
-    List.Add("wordwrap", "False");
+    List.Add(u"WordWrap"_s, u"True"_s);
+    List.Add(u"wordwrap"_s, u"False"_s);
     ASSERT_EQ(List.Count(), 1);
-    EXPECT_EQ(List.Items(0).Name, "WordWrap");
-    EXPECT_EQ(List.Items(0).Value, "False");
-    List.SetValues(QString::fromUtf8("Ä"), "1");
+    EXPECT_EQ(List.Items(0).Name, u"WordWrap"_s);
+    EXPECT_EQ(List.Items(0).Value, u"False"_s);
+    List.SetValues(QString::fromUtf8("Ä"), u"1"_s);
     EXPECT_EQ(List.IndexOf(QString::fromUtf8("ä")), -1);
     EXPECT_EQ(List.IndexOf(QString::fromUtf8("Ä")), 1);
-    QString Value = "untouched";
-    EXPECT_FALSE(List.GetValue("Missing", Value));
-    EXPECT_EQ(Value, "untouched");
-    EXPECT_EQ(List.Values("WORDWRAP"), "False");
+    QString Value = u"untouched"_s;
+    EXPECT_FALSE(List.GetValue(u"Missing"_s, Value));
+    EXPECT_EQ(Value, u"untouched"_s);
+    EXPECT_EQ(List.Values(u"WORDWRAP"_s), u"False"_s);
 }
 
 TEST(PropertyList, RejectsNamesWithEqualsAndBadIndexes) {
     TPropertyList List;
-    List.Add("A", "1");
+    List.Add(u"A"_s, u"1"_s);
     try {
-        List.Add("a=b", "x");
+        List.Add(u"a=b"_s, u"x"_s);
         FAIL() << "no error";
     } catch (const EListError& E) {
-        EXPECT_EQ(E.Message(), "Invalid name in property list (a=b)");
+        EXPECT_EQ(E.Message(), u"Invalid name in property list (a=b)"_s);
     }
     EXPECT_EQ(List.Count(), 1);
     EXPECT_THROW(List.Items(1), EListError);
@@ -172,11 +174,11 @@ TEST(PropertyList, PropStringLeavesOutEmptyValuesAndQuotes) {
         std::vector<TPropertyItem> Items;
         QString Text;
     } Cases[] = {
-        {{{"A", "1"}, {"B", ""}, {"C", "x y"}}, R"(A=1,"C=x y")"},
-        {{}, ""},
-        {{{"Q", R"(say "hi")"}}, R"("Q=say ""hi""")"},
-        {{{"L", "a,b"}, {"T", "a\tb"}}, "\"L=a,b\",\"T=a\tb\""},
-        {{{"N", QString::fromUtf8("宋体")}}, QString::fromUtf8("N=宋体")},
+        {{{u"A"_s, u"1"_s}, {u"B"_s, u""_s}, {u"C"_s, u"x y"_s}}, uR"(A=1,"C=x y")"_s},
+        {{}, u""_s},
+        {{{u"Q"_s, uR"(say "hi")"_s}}, uR"("Q=say ""hi""")"_s},
+        {{{u"L"_s, u"a,b"_s}, {u"T"_s, u"a\tb"_s}}, u"\"L=a,b\",\"T=a\tb\""_s},
+        {{{u"N"_s, QString::fromUtf8("宋体")}}, QString::fromUtf8("N=宋体")},
     };
     for (const Case& C : Cases) {
         TPropertyList List;
@@ -191,21 +193,22 @@ TEST(PropertyList, SetPropStringParsesLeniently) {
         QString Text;
         std::vector<std::pair<QString, QString>> Items;
     } Cases[] = {
-        {R"(A=1,"C=x y")", {{"A", "1"}, {"C", "x y"}}},
-        {"  A=1 ,\r\n B=2  ", {{"A", "1"}, {"B", "2"}}},
-        {R"("Q=say ""hi""")", {{"Q", R"(say "hi")"}}},
-        {"a=1,A=2,b=3", {{"a", "1"}, {"b", "3"}}}, // a repeated name keeps its first value
-        {"flag,x=1", {{"flag", ""}, {"x", "1"}}},
-        {"a=b c", {{"a", "b"}, {"c", ""}}}, // an unquoted blank ends the entry
-        {R"("a=unterminated)", {{"a", "unterminated"}}},
-        {R"("a=1"b=2)", {{"a", "1"}, {"b", "2"}}},
-        {"a=1,,b=2,", {{"a", "1"}, {"b", "2"}}},
-        {"", {}},
-        {"=v", {{"", "v"}}},
+        {uR"(A=1,"C=x y")"_s, {{u"A"_s, u"1"_s}, {u"C"_s, u"x y"_s}}},
+        {u"  A=1 ,\r\n B=2  "_s, {{u"A"_s, u"1"_s}, {u"B"_s, u"2"_s}}},
+        {uR"("Q=say ""hi""")"_s, {{u"Q"_s, uR"(say "hi")"_s}}},
+        {u"a=1,A=2,b=3"_s,
+         {{u"a"_s, u"1"_s}, {u"b"_s, u"3"_s}}}, // a repeated name keeps its first value
+        {u"flag,x=1"_s, {{u"flag"_s, u""_s}, {u"x"_s, u"1"_s}}},
+        {u"a=b c"_s, {{u"a"_s, u"b"_s}, {u"c"_s, u""_s}}}, // an unquoted blank ends the entry
+        {uR"("a=unterminated)"_s, {{u"a"_s, u"unterminated"_s}}},
+        {uR"("a=1"b=2)"_s, {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}}},
+        {u"a=1,,b=2,"_s, {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}}},
+        {u""_s, {}},
+        {u"=v"_s, {{u""_s, u"v"_s}}},
     };
     for (const Case& C : Cases) {
         TPropertyList List;
-        List.Add("stale", "x");
+        List.Add(u"stale"_s, u"x"_s);
         List.SetPropString(C.Text);
         std::vector<std::pair<QString, QString>> Got;
         for (qsizetype I = 0; I < List.Count(); ++I)
@@ -216,13 +219,13 @@ TEST(PropertyList, SetPropStringParsesLeniently) {
 
 TEST(PropertyList, PropStringRoundTrips) {
     const std::vector<TPropertyItem> Items = {
-        {"plain", "value"},
-        {"blank", "two words"},
-        {"quote", R"("q" ""qq"")"},
-        {"comma", ",,"},
-        {"ctrl", "a\r\nb\x01"},
-        {"eq", "a=b=c"},
-        {"uni", QString::fromUtf8("中文 ü")},
+        {u"plain"_s, u"value"_s},
+        {u"blank"_s, u"two words"_s},
+        {u"quote"_s, uR"("q" ""qq"")"_s},
+        {u"comma"_s, u",,"_s},
+        {u"ctrl"_s, QString::fromUtf8("a\r\nb\x01")},
+        {u"eq"_s, u"a=b=c"_s},
+        {u"uni"_s, QString::fromUtf8("中文 ü")},
     };
     TPropertyList List;
     for (const TPropertyItem& Item : Items)
@@ -241,16 +244,20 @@ TEST(CommaText, EmptyItemsAndTrailingCommas) {
         QStringList Items;
         QString Text;
     } Cases[] = {
-        {{}, ""},          {{""}, R"("")"},          {{"a", ""}, "a,"},
-        {{"", "a"}, ",a"}, {{"a", "", "b"}, "a,,b"}, {{R"(")"}, R"("""")"},
+        {{}, u""_s},
+        {{u""_s}, uR"("")"_s},
+        {{u"a"_s, u""_s}, u"a,"_s},
+        {{u""_s, u"a"_s}, u",a"_s},
+        {{u"a"_s, u""_s, u"b"_s}, u"a,,b"_s},
+        {{uR"(")"_s}, uR"("""")"_s},
     };
     for (const Case& C : Cases) {
         EXPECT_EQ(StringsToCommaText(C.Items), C.Text);
         EXPECT_EQ(CommaTextToStrings(C.Text), C.Items) << C.Text.toStdString();
     }
     // Only a comma at the very end adds an empty item.
-    EXPECT_EQ(CommaTextToStrings("a, "), QStringList({"a"}));
-    EXPECT_EQ(CommaTextToStrings(QString::fromLatin1("a\0b", 3)), QStringList({"a", "b"}));
+    EXPECT_EQ(CommaTextToStrings(u"a, "_s), QStringList({u"a"_s}));
+    EXPECT_EQ(CommaTextToStrings(QString::fromLatin1("a\0b", 3)), QStringList({u"a"_s, u"b"_s}));
 }
 
 TEST(SyncObject, ThreadSafeListsSerialiseNestedOperations) {
@@ -260,7 +267,7 @@ TEST(SyncObject, ThreadSafeListsSerialiseNestedOperations) {
     EXPECT_TRUE(List.ThreadSafe());
     auto Fill = [&List](const QString& Prefix) {
         for (int I = 0; I < 300; ++I)
-            List.Add(Prefix + QString::number(I), "v"); // Add locks again inside IndexOf
+            List.Add(Prefix + QString::number(I), u"v"_s); // Add locks again inside IndexOf
     };
     std::thread First(Fill, QStringLiteral("a")), Second(Fill, QStringLiteral("b"));
     First.join();

@@ -1,5 +1,6 @@
 #include "Core/Store/DataManager.h"
 #include "Core/AppUtils.h"
+#include "Core/Store/PageFile.h"
 #include "Core/Store/PageHeadCache.h"
 #include "Platform/Core/AppExceptions.h"
 #include "Platform/Core/FileRead.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -86,7 +89,7 @@ QStringList StoredIndexes(const TDataManager& Store) {
 
 // A page file in the store's own form.
 QByteArray PageFile(const QString& Index, const QString& Title, const QString& TextLines = {}) {
-    return Utf16Le(Index + "\r\n" + Title + "\r\n\r\n" + TextLines);
+    return Utf16Le(Index + u"\r\n"_s + Title + u"\r\n\r\n"_s + TextLines);
 }
 
 class DataManagerTest : public ::testing::Test {
@@ -110,7 +113,7 @@ TEST_F(DataManagerTest, FirstPageCreatesTheFolderAndAThreeLineUtf16File) {
     const TPageItems Items = Pages(Store);
     ASSERT_EQ(Items.size(), 1);
     EXPECT_EQ(ReadRaw(Items[0].FileName), Utf16Le(QStringLiteral("0\r\n默认页\r\n\r\n")));
-    EXPECT_EQ(QFileInfo(Items[0].FileName).absolutePath() + '/', Folder.DataPath());
+    EXPECT_EQ(QFileInfo(Items[0].FileName).absolutePath() + u'/', Folder.DataPath());
     static const QRegularExpression Guid(QStringLiteral(
         "^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\\.txt$"));
     EXPECT_TRUE(Guid.match(QFileInfo(Items[0].FileName).fileName()).hasMatch())
@@ -124,18 +127,18 @@ TEST(DataManagerSort, ExchangeSortFixesTheOrderOfEqualIndexes) {
         QList<int> Indexes;
         QStringList Sorted;
     } Cases[] = {
-        {{"A", "B", "C"}, {1, 1, 0}, {"C", "B", "A"}},
-        {{"X", "Y", "Z"}, {2, 0, 1}, {"Y", "Z", "X"}},
-        {{"A", "B", "C", "D"}, {2, 1, 1, 0}, {"D", "C", "B", "A"}},
-        {{"A", "B"}, {0, 0}, {"A", "B"}},
-        {{"A", "B"}, {7, -3}, {"B", "A"}},
+        {{u"A"_s, u"B"_s, u"C"_s}, {1, 1, 0}, {u"C"_s, u"B"_s, u"A"_s}},
+        {{u"X"_s, u"Y"_s, u"Z"_s}, {2, 0, 1}, {u"Y"_s, u"Z"_s, u"X"_s}},
+        {{u"A"_s, u"B"_s, u"C"_s, u"D"_s}, {2, 1, 1, 0}, {u"D"_s, u"C"_s, u"B"_s, u"A"_s}},
+        {{u"A"_s, u"B"_s}, {0, 0}, {u"A"_s, u"B"_s}},
+        {{u"A"_s, u"B"_s}, {7, -3}, {u"B"_s, u"A"_s}},
         {{}, {}, {}},
     };
     for (Case& C : Cases) {
         QStringList Names = C.Found;
         QList<int> Indexes = C.Indexes;
         TDataManager::SortByIndex(Names, Indexes);
-        EXPECT_EQ(Names, C.Sorted) << C.Found.join(',').toStdString();
+        EXPECT_EQ(Names, C.Sorted) << C.Found.join(u',').toStdString();
         EXPECT_TRUE(std::is_sorted(Indexes.begin(), Indexes.end()));
     }
 }
@@ -157,79 +160,79 @@ TEST_F(DataManagerTest, ReadFileIndexReadsTheFirstLineOfTheFirst16Bytes) {
         {"hex", "$1F\r\n", true, 31},
         {"out of range", "2147483648\r\n", false, 0},
         {"only 16 bytes", "000000000000000012\r\n", true, 0},
-        {"utf16 cut to seven", Utf16Le("12345678\r\nT\r\n"), true, 1234567},
-        {"utf16 negative", Utf16Le("-5\r\nT\r\n\r\n"), true, -5},
+        {"utf16 cut to seven", Utf16Le(u"12345678\r\nT\r\n"_s), true, 1234567},
+        {"utf16 negative", Utf16Le(u"-5\r\nT\r\n\r\n"_s), true, -5},
         {"utf16 odd length", QByteArray("\xFF\xFE\x35\x00\x36", 5), true, 5},
         {"utf8 mark not known here",
          "\xEF\xBB\xBF"
          "3\r\nT\r\n",
          false, 0},
-        {"utf16 big endian not known here", Utf16Be("3\r\nT\r\n"), false, 0},
+        {"utf16 big endian not known here", Utf16Be(u"3\r\nT\r\n"_s), false, 0},
     };
     for (const Case& C : Cases) {
-        const QString FileName = DataFile(QString::fromLatin1(C.Name) + ".txt");
+        const QString FileName = DataFile(QString::fromLatin1(C.Name) + u".txt"_s);
         WriteRaw(FileName, C.Bytes);
         int Index = 0;
-        EXPECT_EQ(TDataManager::ReadFileIndex(FileName, Index), C.Ok) << C.Name;
+        EXPECT_EQ(ReadFileIndex(FileName, Index), C.Ok) << C.Name;
         EXPECT_EQ(Index, C.Index) << C.Name;
     }
     int Index = 0;
-    EXPECT_FALSE(TDataManager::ReadFileIndex(DataFile("missing.txt"), Index));
+    EXPECT_FALSE(ReadFileIndex(DataFile(u"missing.txt"_s), Index));
 }
 
 TEST_F(DataManagerTest, ScanOrdersByStoredIndexAndRewritesOnlyWhenOutOfStep) {
     // Written in the locale's encoding: a rewrite would turn them into UTF-16.
-    WriteRaw(DataFile("x.txt"), "2\r\nX\r\n\r\n");
-    WriteRaw(DataFile("y.txt"), "0\r\nY\r\n\r\n");
-    WriteRaw(DataFile("z.txt"), "1\r\nZ\r\n\r\n");
+    WriteRaw(DataFile(u"x.txt"_s), "2\r\nX\r\n\r\n");
+    WriteRaw(DataFile(u"y.txt"_s), "0\r\nY\r\n\r\n");
+    WriteRaw(DataFile(u"z.txt"_s), "1\r\nZ\r\n\r\n");
     const auto Before = Snapshot(Folder.DataPath());
     {
         TDataManager Store;
-        EXPECT_EQ(Titles(Store), QStringList({"Y", "Z", "X"}));
+        EXPECT_EQ(Titles(Store), QStringList({u"Y"_s, u"Z"_s, u"X"_s}));
     }
     EXPECT_EQ(Snapshot(Folder.DataPath()), Before);
 
-    WriteRaw(DataFile("x.txt"), "7\r\nSeven\r\n\r\nbody\r\n");
-    WriteRaw(DataFile("y.txt"), "5\r\nFive\r\n\r\n");
-    QFile::remove(DataFile("z.txt"));
+    WriteRaw(DataFile(u"x.txt"_s), "7\r\nSeven\r\n\r\nbody\r\n");
+    WriteRaw(DataFile(u"y.txt"_s), "5\r\nFive\r\n\r\n");
+    QFile::remove(DataFile(u"z.txt"_s));
     TDataManager Store;
-    EXPECT_EQ(Titles(Store), QStringList({"Five", "Seven"}));
-    EXPECT_EQ(StoredIndexes(Store), QStringList({"0", "1"}));
-    EXPECT_EQ(Pages(Store)[1].PageText, "body\r\n");
+    EXPECT_EQ(Titles(Store), QStringList({u"Five"_s, u"Seven"_s}));
+    EXPECT_EQ(StoredIndexes(Store), QStringList({u"0"_s, u"1"_s}));
+    EXPECT_EQ(Pages(Store)[1].PageText, u"body\r\n"_s);
 }
 
 TEST_F(DataManagerTest, EqualIndexesAreRenumberedWithTheLowerFirst) {
     // The order of A and B depends on the file system; C comes first either way and all three
     // files are rewritten.
-    WriteRaw(DataFile("a.txt"), "1\r\nA\r\n\r\n");
-    WriteRaw(DataFile("b.txt"), "1\r\nB\r\n\r\n");
-    WriteRaw(DataFile("c.txt"), "0\r\nC\r\n\r\n");
+    WriteRaw(DataFile(u"a.txt"_s), "1\r\nA\r\n\r\n");
+    WriteRaw(DataFile(u"b.txt"_s), "1\r\nB\r\n\r\n");
+    WriteRaw(DataFile(u"c.txt"_s), "0\r\nC\r\n\r\n");
     TDataManager Store;
     const QStringList Order = Titles(Store);
     ASSERT_EQ(Order.size(), 3);
-    EXPECT_EQ(Order[0], "C");
-    EXPECT_EQ(StoredIndexes(Store), QStringList({"0", "1", "2"}));
+    EXPECT_EQ(Order[0], u"C"_s);
+    EXPECT_EQ(StoredIndexes(Store), QStringList({u"0"_s, u"1"_s, u"2"_s}));
 }
 
 TEST_F(DataManagerTest, OnlyVisibleTxtFilesArePages) {
-    WriteRaw(DataFile("page.txt"), PageFile("0", "Page"));
-    WriteRaw(DataFile("UPPER.TXT"), PageFile("1", "Upper"));
-    WriteRaw(DataFile(".hidden.txt"), PageFile("0", "Hidden"));
-    WriteRaw(DataFile("notes.md"), PageFile("0", "Markdown"));
+    WriteRaw(DataFile(u"page.txt"_s), PageFile(u"0"_s, u"Page"_s));
+    WriteRaw(DataFile(u"UPPER.TXT"_s), PageFile(u"1"_s, u"Upper"_s));
+    WriteRaw(DataFile(u".hidden.txt"_s), PageFile(u"0"_s, u"Hidden"_s));
+    WriteRaw(DataFile(u"notes.md"_s), PageFile(u"0"_s, u"Markdown"_s));
     // What a crash in the middle of a write leaves: complete new content under a temporary name.
-    WriteRaw(DataFile("page.txt.Ab3xQ9"), PageFile("0", "Leftover"));
-    QDir().mkpath(DataFile("folder.txt"));
-    QDir().mkpath(DataFile(".hidden"));
-    WriteRaw(DataFile(".hidden/inner.txt"), PageFile("0", "Inner"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(DataFile("pipe.txt")).constData(), 0600), 0);
+    WriteRaw(DataFile(u"page.txt.Ab3xQ9"_s), PageFile(u"0"_s, u"Leftover"_s));
+    QDir().mkpath(DataFile(u"folder.txt"_s));
+    QDir().mkpath(DataFile(u".hidden"_s));
+    WriteRaw(DataFile(u".hidden/inner.txt"_s), PageFile(u"0"_s, u"Inner"_s));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(DataFile(u"pipe.txt"_s)).constData(), 0600), 0);
     // A link counts as what it leads to.
-    WriteRaw(Folder.DataPath() + "../elsewhere.txt", PageFile("2", "Linked"));
-    ASSERT_TRUE(QFile::link(Folder.DataPath() + "../elsewhere.txt", DataFile("linked.txt")));
-    ASSERT_TRUE(QFile::link(DataFile("missing"), DataFile("broken.txt")));
-    ASSERT_TRUE(QFile::link(DataFile("folder.txt"), DataFile("to folder.txt")));
+    WriteRaw(Folder.DataPath() + u"../elsewhere.txt"_s, PageFile(u"2"_s, u"Linked"_s));
+    ASSERT_TRUE(QFile::link(Folder.DataPath() + u"../elsewhere.txt"_s, DataFile(u"linked.txt"_s)));
+    ASSERT_TRUE(QFile::link(DataFile(u"missing"_s), DataFile(u"broken.txt"_s)));
+    ASSERT_TRUE(QFile::link(DataFile(u"folder.txt"_s), DataFile(u"to folder.txt"_s)));
 
     TDataManager Store;
-    EXPECT_EQ(Titles(Store), QStringList({"Page", "Upper", "Linked"}));
+    EXPECT_EQ(Titles(Store), QStringList({u"Page"_s, u"Upper"_s, u"Linked"_s}));
 }
 
 TEST_F(DataManagerTest, ReadsEveryEncodingAndWritesUtf16Back) {
@@ -238,24 +241,24 @@ TEST_F(DataManagerTest, ReadsEveryEncodingAndWritesUtf16Back) {
         QByteArray Bytes;
         QString Title, Text;
     } Cases[] = {
-        {"utf16 le", Utf16Le("0\r\nTitle\r\n\r\na\r\nb\r\n"), "Title", "a\r\nb\r\n"},
-        {"utf16 be", Utf16Be("0\r\n标题\r\n\r\n文本\r\n"), "标题", "文本\r\n"},
+        {"utf16 le", Utf16Le(u"0\r\nTitle\r\n\r\na\r\nb\r\n"_s), u"Title"_s, u"a\r\nb\r\n"_s},
+        {"utf16 be", Utf16Be(u"0\r\n标题\r\n\r\n文本\r\n"_s), u"标题"_s, u"文本\r\n"_s},
         {"utf8 with mark",
          "\xEF\xBB\xBF"
          "0\r\nT\xC3\xA9\r\n\r\n\xE4\xB8\xAD\r\n",
-         "Té", "中\r\n"},
-        {"locale, lone breaks", "0\nT\n\nx\ry", "T", "x\r\ny\r\n"},
-        {"not valid in the locale", "0\r\nCaf\xE9\r\n\r\nna\xEFve\r\n", "Café", "naïve\r\n"},
-        {"a mark inside the text", Utf16Le(QStringLiteral("0\r\nT\r\n\r\n\uFEFFx\r\n")), "T",
+         u"Té"_s, u"中\r\n"_s},
+        {"locale, lone breaks", "0\nT\n\nx\ry", u"T"_s, u"x\r\ny\r\n"_s},
+        {"not valid in the locale", "0\r\nCaf\xE9\r\n\r\nna\xEFve\r\n", u"Café"_s, u"naïve\r\n"_s},
+        {"a mark inside the text", Utf16Le(QStringLiteral("0\r\nT\r\n\r\n\uFEFFx\r\n")), u"T"_s,
          QStringLiteral("\uFEFFx\r\n")},
-        {"odd utf16 length", Utf16Le("0\r\nT\r\n\r\nab") + 'c', "T", "abc\r\n"},
-        {"binary", QByteArray("0\r\nT\r\n\r\n\x00\x01\xFF\xFE\x80", 13), "T",
+        {"odd utf16 length", Utf16Le(u"0\r\nT\r\n\r\nab"_s) + 'c', u"T"_s, u"abc\r\n"_s},
+        {"binary", QByteArray("0\r\nT\r\n\r\n\x00\x01\xFF\xFE\x80", 13), u"T"_s,
          QString::fromLatin1(QByteArray("\x00\x01\xFF\xFE\x80\r\n", 7))},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         TTempProgramFolder Own;
-        WriteRaw(Own.DataPath() + "page.txt", C.Bytes);
+        WriteRaw(Own.DataPath() + u"page.txt"_s, C.Bytes);
         TDataManager Store;
         TPageItems Items = Pages(Store);
         ASSERT_EQ(Items.size(), 1);
@@ -264,7 +267,7 @@ TEST_F(DataManagerTest, ReadsEveryEncodingAndWritesUtf16Back) {
 
         // Renaming to the same title rewrites the file: in UTF-16 LE, with nothing lost.
         Store.RenamePage(0, C.Title);
-        EXPECT_EQ(ReadRaw(Items[0].FileName), PageFile("0", C.Title, C.Text));
+        EXPECT_EQ(ReadRaw(Items[0].FileName), PageFile(u"0"_s, C.Title, C.Text));
         Items = Pages(Store);
         EXPECT_EQ(Items[0].PageText, C.Text);
     }
@@ -272,27 +275,27 @@ TEST_F(DataManagerTest, ReadsEveryEncodingAndWritesUtf16Back) {
 
 TEST_F(DataManagerTest, UpdateWritesEveryLineWithCrLf) {
     TDataManager Store;
-    Store.AddPage("P0");
-    Store.AddPage("P1");
-    Store.UpdatePage(1, "T", "a\rb");
-    EXPECT_EQ(ReadRaw(Pages(Store)[1].FileName), Utf16Le("1\r\nT\r\n\r\na\r\nb\r\n"));
-    EXPECT_EQ(Pages(Store)[1].PageText, "a\r\nb\r\n");
+    Store.AddPage(u"P0"_s);
+    Store.AddPage(u"P1"_s);
+    Store.UpdatePage(1, u"T"_s, u"a\rb"_s);
+    EXPECT_EQ(ReadRaw(Pages(Store)[1].FileName), Utf16Le(u"1\r\nT\r\n\r\na\r\nb\r\n"_s));
+    EXPECT_EQ(Pages(Store)[1].PageText, u"a\r\nb\r\n"_s);
 
-    Store.UpdatePage(1, "T", "");
-    EXPECT_EQ(ReadRaw(Pages(Store)[1].FileName), Utf16Le("1\r\nT\r\n\r\n"));
+    Store.UpdatePage(1, u"T"_s, u""_s);
+    EXPECT_EQ(ReadRaw(Pages(Store)[1].FileName), Utf16Le(u"1\r\nT\r\n\r\n"_s));
 
     // A line break in a title would move the text's first line into line 3, where it is lost.
-    Store.UpdatePage(0, "two\r\nlines", "text");
-    Store.RenamePage(1, "also\ntwo");
-    EXPECT_EQ(Titles(Store), QStringList({"two  lines", "also two"}));
-    EXPECT_EQ(Pages(Store)[0].PageText, "text\r\n");
+    Store.UpdatePage(0, u"two\r\nlines"_s, u"text"_s);
+    Store.RenamePage(1, u"also\ntwo"_s);
+    EXPECT_EQ(Titles(Store), QStringList({u"two  lines"_s, u"also two"_s}));
+    EXPECT_EQ(Pages(Store)[0].PageText, u"text\r\n"_s);
 }
 
 TEST_F(DataManagerTest, RenameReplacesOnlyTheTitle) {
-    WriteRaw(DataFile("p.txt"), PageFile("0", "Old", "x\r\n"));
+    WriteRaw(DataFile(u"p.txt"_s), PageFile(u"0"_s, u"Old"_s, u"x\r\n"_s));
     TDataManager Store;
-    Store.RenamePage(0, "New");
-    EXPECT_EQ(ReadRaw(DataFile("p.txt")), PageFile("0", "New", "x\r\n"));
+    Store.RenamePage(0, u"New"_s);
+    EXPECT_EQ(ReadRaw(DataFile(u"p.txt"_s)), PageFile(u"0"_s, u"New"_s, u"x\r\n"_s));
 }
 
 TEST_F(DataManagerTest, MoveAndRemoveRenumberEveryFile) {
@@ -301,10 +304,12 @@ TEST_F(DataManagerTest, MoveAndRemoveRenumberEveryFile) {
         void (*Operation)(TDataManager&);
         QStringList Titles;
     } Cases[] = {
-        {"move 0 to 2", [](TDataManager& S) { S.MovePage(0, 2); }, {"P1", "P2", "P0"}},
-        {"move 2 to 0", [](TDataManager& S) { S.MovePage(2, 0); }, {"P2", "P0", "P1"}},
-        {"remove 1", [](TDataManager& S) { S.RemovePage(1, false); }, {"P0", "P2"}},
-        {"remove 0 to the trash", [](TDataManager& S) { S.RemovePage(0, true); }, {"P1", "P2"}},
+        {"move 0 to 2", [](TDataManager& S) { S.MovePage(0, 2); }, {u"P1"_s, u"P2"_s, u"P0"_s}},
+        {"move 2 to 0", [](TDataManager& S) { S.MovePage(2, 0); }, {u"P2"_s, u"P0"_s, u"P1"_s}},
+        {"remove 1", [](TDataManager& S) { S.RemovePage(1, false); }, {u"P0"_s, u"P2"_s}},
+        {"remove 0 to the trash",
+         [](TDataManager& S) { S.RemovePage(0, true); },
+         {u"P1"_s, u"P2"_s}},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -331,8 +336,8 @@ TEST_F(DataManagerTest, RemovedToTheTrashCanBeRestored) {
     TDataManager Store;
     const QString FileName = Pages(Store)[0].FileName;
     Store.RemovePage(0, true);
-    const QString Trashed = Folder.DataHome() + "/Trash/files/" + QFileInfo(FileName).fileName();
-    EXPECT_EQ(ReadRaw(Trashed), PageFile("0", "P0"));
+    const QString Trashed = Folder.DataHome() + u"/Trash/files/"_s + QFileInfo(FileName).fileName();
+    EXPECT_EQ(ReadRaw(Trashed), PageFile(u"0"_s, u"P0"_s));
     EXPECT_FALSE(QFile::exists(FileName));
 }
 
@@ -345,11 +350,11 @@ TEST_F(DataManagerTest, IndexesOutOfRangeChangeNothing) {
     Store.MovePage(-1, 0);
     Store.RemovePage(-1, false);
     Store.RemovePage(3, true);
-    Store.UpdatePage(3, "T", "x");
-    Store.UpdatePage(-1, "T", "x");
-    Store.RenamePage(3, "T");
+    Store.UpdatePage(3, u"T"_s, u"x"_s);
+    Store.UpdatePage(-1, u"T"_s, u"x"_s);
+    Store.RenamePage(3, u"T"_s);
     EXPECT_EQ(Snapshot(Folder.DataPath()), Before);
-    EXPECT_EQ(Titles(Store), QStringList({"P0", "P1", "P2"}));
+    EXPECT_EQ(Titles(Store), QStringList({u"P0"_s, u"P1"_s, u"P2"_s}));
 }
 
 TEST_F(DataManagerTest, FilesOfFewerThanThreeLinesKeepAllTheirText) {
@@ -358,29 +363,29 @@ TEST_F(DataManagerTest, FilesOfFewerThanThreeLinesKeepAllTheirText) {
         QByteArray Bytes;
         QString Text;
     } Cases[] = {
-        {"one line", "hello", "hello\r\n"},
-        {"one line that reads as an index", "2024\r\n", "2024\r\n"},
-        {"two lines", Utf16Le("0\r\nTitle"), "0\r\nTitle\r\n"},
-        {"empty", "", ""},
-        {"only a mark", "\xFF\xFE", ""},
+        {"one line", "hello", u"hello\r\n"_s},
+        {"one line that reads as an index", "2024\r\n", u"2024\r\n"_s},
+        {"two lines", Utf16Le(u"0\r\nTitle"_s), u"0\r\nTitle\r\n"_s},
+        {"empty", "", u""_s},
+        {"only a mark", "\xFF\xFE", u""_s},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         TTempProgramFolder Own;
-        WriteRaw(Own.DataPath() + "short.txt", C.Bytes);
+        WriteRaw(Own.DataPath() + u"short.txt"_s, C.Bytes);
         TDataManager Store;
         ASSERT_EQ(Pages(Store).size(), 1);
-        EXPECT_EQ(Pages(Store)[0].PageTitle, "short");
+        EXPECT_EQ(Pages(Store)[0].PageTitle, u"short"_s);
         EXPECT_EQ(Pages(Store)[0].PageText, C.Text);
 
         // Renumbering (a new first page moved in front) and renaming keep the text.
-        Store.AddPage("First");
+        Store.AddPage(u"First"_s);
         Store.MovePage(1, 0);
-        Store.RenamePage(1, "Named");
+        Store.RenamePage(1, u"Named"_s);
         const TPageItems Items = Pages(Store);
-        EXPECT_EQ(Items[1].PageTitle, "Named");
+        EXPECT_EQ(Items[1].PageTitle, u"Named"_s);
         EXPECT_EQ(Items[1].PageText, C.Text);
-        EXPECT_EQ(ReadRaw(Items[1].FileName), PageFile("1", "Named", C.Text));
+        EXPECT_EQ(ReadRaw(Items[1].FileName), PageFile(u"1"_s, u"Named"_s, C.Text));
     }
 }
 
@@ -394,31 +399,31 @@ TEST_F(DataManagerTest, ForeignFilesKeepEveryLineAndTheirOriginal) {
         QString Title, Text;
         bool Foreign;
     } Cases[] = {
-        {"first line no index", "shopping list\nmilk\neggs\nbread\n", "my notes",
-         "shopping list\r\nmilk\r\neggs\r\nbread\r\n", true},
-        {"first line starts with a number", "2 apples\r\nmilk\r\n\r\n", "my notes",
-         "2 apples\r\nmilk\r\n\r\n", true},
-        {"utf-16, first line no index", Utf16Le("Title\r\nmilk\r\n\r\neggs\r\n"), "my notes",
-         "Title\r\nmilk\r\n\r\neggs\r\n", true},
-        {"index, but line 3 not empty", "0\r\nTitle\r\nmore\r\nrest", "Title", "more\r\nrest\r\n",
-         true},
+        {"first line no index", "shopping list\nmilk\neggs\nbread\n", u"my notes"_s,
+         u"shopping list\r\nmilk\r\neggs\r\nbread\r\n"_s, true},
+        {"first line starts with a number", "2 apples\r\nmilk\r\n\r\n", u"my notes"_s,
+         u"2 apples\r\nmilk\r\n\r\n"_s, true},
+        {"utf-16, first line no index", Utf16Le(u"Title\r\nmilk\r\n\r\neggs\r\n"_s), u"my notes"_s,
+         u"Title\r\nmilk\r\n\r\neggs\r\n"_s, true},
+        {"index, but line 3 not empty", "0\r\nTitle\r\nmore\r\nrest", u"Title"_s,
+         u"more\r\nrest\r\n"_s, true},
         {"utf-8 with one stray byte",
          "0\r\n\xE6\xA0\x87\xE9\xA2\x98\r\n\r\n\xE4\xB8\xAD\xE6\x96\x87\xFF!\r\n",
          QStringLiteral("标题"), QStringLiteral("中文\u00FF!\r\n"), true},
-        {"store form with lone line feeds", Utf16Le("0\nT\n\nx\n"), "T", "x\r\n", true},
-        {"the store's own", PageFile("0", "Own", "x\r\n"), "Own", "x\r\n", false},
+        {"store form with lone line feeds", Utf16Le(u"0\nT\n\nx\n"_s), u"T"_s, u"x\r\n"_s, true},
+        {"the store's own", PageFile(u"0"_s, u"Own"_s, u"x\r\n"_s), u"Own"_s, u"x\r\n"_s, false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         for (const bool Beside : {false, true}) {
             SCOPED_TRACE(Beside ? "beside another page" : "alone");
             TTempProgramFolder Own;
-            const QString FileName = Own.DataPath() + "my notes.txt";
-            const QString Original = Own.DataPath() + ".originals/my notes.txt";
+            const QString FileName = Own.DataPath() + u"my notes.txt"_s;
+            const QString Original = Own.DataPath() + u".originals/my notes.txt"_s;
             WriteRaw(FileName, C.Bytes);
             if (Beside)
-                WriteRaw(Own.DataPath() + "{00000000-0000-0000-0000-000000000000}.txt",
-                         PageFile("0", "Existing"));
+                WriteRaw(Own.DataPath() + u"{00000000-0000-0000-0000-000000000000}.txt"_s,
+                         PageFile(u"0"_s, u"Existing"_s));
             TDataManager Store;
             TPageItems Items = Pages(Store);
             const qsizetype At =
@@ -433,13 +438,14 @@ TEST_F(DataManagerTest, ForeignFilesKeepEveryLineAndTheirOriginal) {
             }
 
             // A keystroke saved: the text as the editor has it, one character more.
-            Store.UpdatePage(int(At), C.Title, C.Text + "!");
-            EXPECT_EQ(ReadRaw(FileName), PageFile(QString::number(At), C.Title, C.Text + "!\r\n"));
+            Store.UpdatePage(int(At), C.Title, C.Text + u"!"_s);
+            EXPECT_EQ(ReadRaw(FileName),
+                      PageFile(QString::number(At), C.Title, C.Text + u"!\r\n"_s));
             EXPECT_EQ(QFile::exists(Original), C.Foreign);
             if (C.Foreign) {
                 EXPECT_EQ(ReadRaw(Original), C.Bytes);
             }
-            EXPECT_EQ(QDir(Own.DataPath() + ".originals").entryList(QDir::Files).size(),
+            EXPECT_EQ(QDir(Own.DataPath() + u".originals"_s).entryList(QDir::Files).size(),
                       C.Foreign ? 1 : 0);
             // The copy is hidden: the next start finds the same pages.
             EXPECT_EQ(Pages(TDataManager()).size(), Items.size());
@@ -449,47 +455,48 @@ TEST_F(DataManagerTest, ForeignFilesKeepEveryLineAndTheirOriginal) {
 
 TEST_F(DataManagerTest, RenameAndRenumberKeepTheOriginalBeforeTheFirstRewrite) {
     const QByteArray Foreign = "shopping list\nmilk\n";
-    WriteRaw(DataFile("list.txt"), Foreign);
+    WriteRaw(DataFile(u"list.txt"_s), Foreign);
     TDataManager Store;
-    Store.RenamePage(0, "List");
-    EXPECT_EQ(ReadRaw(DataFile("list.txt")), PageFile("0", "List", "shopping list\r\nmilk\r\n"));
-    EXPECT_EQ(ReadRaw(DataFile(".originals/list.txt")), Foreign);
-    Store.AddPage("Second");
+    Store.RenamePage(0, u"List"_s);
+    EXPECT_EQ(ReadRaw(DataFile(u"list.txt"_s)),
+              PageFile(u"0"_s, u"List"_s, u"shopping list\r\nmilk\r\n"_s));
+    EXPECT_EQ(ReadRaw(DataFile(u".originals/list.txt"_s)), Foreign);
+    Store.AddPage(u"Second"_s);
     Store.MovePage(1, 0); // renumbers a file the store wrote: no second copy
-    EXPECT_EQ(QDir(DataFile(".originals")).entryList(QDir::Files), QStringList({"list.txt"}));
-    EXPECT_EQ(Pages(Store)[1].PageText, "shopping list\r\nmilk\r\n");
+    EXPECT_EQ(QDir(DataFile(u".originals"_s)).entryList(QDir::Files), QStringList({u"list.txt"_s}));
+    EXPECT_EQ(Pages(Store)[1].PageText, u"shopping list\r\nmilk\r\n"_s);
 }
 
 // A name ending in .txt that leads to a pipe or a device is no page: reading it would hang the
 // start or never end. A page above 256 MB is left alone, never read, and the user is told.
 TEST_F(DataManagerTest, OnlyRegularFilesOfASaneSizeArePages) {
-    WriteRaw(DataFile("page.txt"), PageFile("0", "Page"));
-    const QByteArray Pipe = QFile::encodeName(DataFile(".pipe"));
+    WriteRaw(DataFile(u"page.txt"_s), PageFile(u"0"_s, u"Page"_s));
+    const QByteArray Pipe = QFile::encodeName(DataFile(u".pipe"_s));
     ASSERT_EQ(::mkfifo(Pipe.constData(), 0600), 0);
-    ASSERT_TRUE(QFile::link(DataFile(".pipe"), DataFile("to pipe.txt")));
-    ASSERT_TRUE(QFile::link("/dev/zero", DataFile("zero.txt")));
-    ASSERT_TRUE(QFile::link("/dev/null", DataFile("null.txt")));
-    QFile Big(DataFile("big.txt"));
+    ASSERT_TRUE(QFile::link(DataFile(u".pipe"_s), DataFile(u"to pipe.txt"_s)));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, DataFile(u"zero.txt"_s)));
+    ASSERT_TRUE(QFile::link(u"/dev/null"_s, DataFile(u"null.txt"_s)));
+    QFile Big(DataFile(u"big.txt"_s));
     ASSERT_TRUE(Big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(Big.write("0\r\nBig\r\n\r\n") > 0);
     ASSERT_TRUE(Big.resize(257 * 1024 * 1024)); // sparse: costs no disk space
     Big.close();
 
     TDataManager Store;
-    EXPECT_EQ(Titles(Store), QStringList({"Page"}));
+    EXPECT_EQ(Titles(Store), QStringList({u"Page"_s}));
     ASSERT_EQ(Store.ScanNotices().size(), 1);
-    EXPECT_TRUE(Store.ScanNotices()[0].contains(DataFile("big.txt")));
-    EXPECT_EQ(QFileInfo(DataFile("big.txt")).size(), 257 * 1024 * 1024);
-    Store.AddPage("New");
+    EXPECT_TRUE(Store.ScanNotices()[0].contains(DataFile(u"big.txt"_s)));
+    EXPECT_EQ(QFileInfo(DataFile(u"big.txt"_s)).size(), 257 * 1024 * 1024);
+    Store.AddPage(u"New"_s);
     Store.MovePage(1, 0);
-    EXPECT_TRUE(QFileInfo(DataFile("zero.txt")).isSymLink());
-    EXPECT_EQ(QFileInfo(DataFile("big.txt")).size(), 257 * 1024 * 1024);
+    EXPECT_TRUE(QFileInfo(DataFile(u"zero.txt"_s)).isSymLink());
+    EXPECT_EQ(QFileInfo(DataFile(u"big.txt"_s)).size(), 257 * 1024 * 1024);
     ASSERT_TRUE(Big.open(QIODevice::ReadOnly));
     EXPECT_EQ(Big.read(8), "0\r\nBig\r\n");
     int Index = 0;
-    EXPECT_FALSE(TDataManager::ReadFileIndex(DataFile("to pipe.txt"), Index));
-    EXPECT_THROW(ReadFileBytes(DataFile("zero.txt")), EFileError);
-    EXPECT_THROW(ReadFileBytes(DataFile("big.txt")), EFileError);
+    EXPECT_FALSE(ReadFileIndex(DataFile(u"to pipe.txt"_s), Index));
+    EXPECT_THROW(ReadFileBytes(DataFile(u"zero.txt"_s)), EFileError);
+    EXPECT_THROW(ReadFileBytes(DataFile(u"big.txt"_s)), EFileError);
 }
 
 // What a crash between writing and renaming leaves: the store's temporary files, named after a
@@ -501,21 +508,21 @@ TEST_F(DataManagerTest, StartRemovesExactlyTheStoresLeftovers) {
         QByteArray Bytes;
         bool Removed;
     } Cases[] = {
-        {"{0F1E2D3C-0000-0000-0000-000000000000}.txt.Ab3xQ9", PageFile("4", "Gone", "secret"),
-         true},
-        {"my notes.txt.zzzzzz", PageFile("0", "Mine"), true},
+        {"{0F1E2D3C-0000-0000-0000-000000000000}.txt.Ab3xQ9",
+         PageFile(u"4"_s, u"Gone"_s, u"secret"_s), true},
+        {"my notes.txt.zzzzzz", PageFile(u"0"_s, u"Mine"_s), true},
         {"UPPER.TXT.000000", "", true},
         {"notes.txt.backup", "a backup in UTF-8", false},
-        {"notes.txt.Ab3xQ", PageFile("0", "Five letters"), false},
-        {"notes.txt.Ab3xQ99", PageFile("0", "Seven letters"), false},
-        {"notes.md.Ab3xQ9", PageFile("0", "Not a page's"), false},
-        {"notes.txt.Ab-xQ9", PageFile("0", "A hyphen"), false},
-        {".hidden.txt.Ab3xQ9", PageFile("0", "Hidden"), false},
+        {"notes.txt.Ab3xQ", PageFile(u"0"_s, u"Five letters"_s), false},
+        {"notes.txt.Ab3xQ99", PageFile(u"0"_s, u"Seven letters"_s), false},
+        {"notes.md.Ab3xQ9", PageFile(u"0"_s, u"Not a page's"_s), false},
+        {"notes.txt.Ab-xQ9", PageFile(u"0"_s, u"A hyphen"_s), false},
+        {".hidden.txt.Ab3xQ9", PageFile(u"0"_s, u"Hidden"_s), false},
     };
     for (const Case& C : Cases)
         WriteRaw(DataFile(C.Name), C.Bytes);
-    ASSERT_TRUE(QFile::link(DataFile("notes.txt.backup"), DataFile("link.txt.Ab3xQ9")));
-    QDir().mkpath(DataFile("folder.txt.Ab3xQ9"));
+    ASSERT_TRUE(QFile::link(DataFile(u"notes.txt.backup"_s), DataFile(u"link.txt.Ab3xQ9"_s)));
+    QDir().mkpath(DataFile(u"folder.txt.Ab3xQ9"_s));
     {
         TDataManager Store;
         EXPECT_TRUE(Pages(Store).isEmpty());
@@ -526,43 +533,43 @@ TEST_F(DataManagerTest, StartRemovesExactlyTheStoresLeftovers) {
             EXPECT_EQ(ReadRaw(DataFile(C.Name)), C.Bytes) << C.Name;
         }
     }
-    EXPECT_TRUE(QFileInfo(DataFile("link.txt.Ab3xQ9")).isSymLink());
-    EXPECT_TRUE(QFileInfo(DataFile("folder.txt.Ab3xQ9")).isDir());
+    EXPECT_TRUE(QFileInfo(DataFile(u"link.txt.Ab3xQ9"_s)).isSymLink());
+    EXPECT_TRUE(QFileInfo(DataFile(u"folder.txt.Ab3xQ9"_s)).isDir());
 }
 
 TEST_F(DataManagerTest, DataThatIsAFileYieldsNoPageAndAClearError) {
-    WriteRaw(Folder.ProgramPath() + "Data", "not a folder");
+    WriteRaw(Folder.ProgramPath() + u"Data"_s, "not a folder");
     TDataManager Store;
     EXPECT_TRUE(Pages(Store).isEmpty());
     try {
-        Store.AddPage("Page");
+        Store.AddPage(u"Page"_s);
         FAIL() << "AddPage wrote into a file";
     } catch (const EFileError& E) {
         EXPECT_TRUE(E.Message().contains(Folder.DataPath())) << E.what();
     }
     // The page that could not be written is not kept: the next one gets index 0 again.
     EXPECT_TRUE(Pages(Store).isEmpty());
-    EXPECT_EQ(ReadRaw(Folder.ProgramPath() + "Data"), "not a folder");
+    EXPECT_EQ(ReadRaw(Folder.ProgramPath() + u"Data"_s), "not a folder");
 }
 
 TEST_F(DataManagerTest, ReadOnlyFolderStillLoadsAndRefusesWrites) {
-    WriteRaw(DataFile("a.txt"), PageFile("7", "Seven"));
-    WriteRaw(DataFile("b.txt"), PageFile("5", "Five"));
+    WriteRaw(DataFile(u"a.txt"_s), PageFile(u"7"_s, u"Seven"_s));
+    WriteRaw(DataFile(u"b.txt"_s), PageFile(u"5"_s, u"Five"_s));
     const auto Before = Snapshot(Folder.DataPath());
     TReadOnlyFolder ReadOnly(Folder.DataPath());
     if (!ReadOnly.Ok())
         GTEST_SKIP() << "cannot make a folder read-only here";
 
     TDataManager Store; // its renumbering fails, quietly
-    EXPECT_EQ(Titles(Store), QStringList({"Five", "Seven"}));
+    EXPECT_EQ(Titles(Store), QStringList({u"Five"_s, u"Seven"_s}));
     try {
-        Store.UpdatePage(1, "Seven", "text");
+        Store.UpdatePage(1, u"Seven"_s, u"text"_s);
         FAIL() << "UpdatePage reported nothing";
     } catch (const EFileError& E) {
-        EXPECT_TRUE(E.Message().contains(DataFile("a.txt"))) << E.what();
+        EXPECT_TRUE(E.Message().contains(DataFile(u"a.txt"_s))) << E.what();
     }
     EXPECT_THROW(Store.MovePage(0, 1), EFileError);
-    EXPECT_THROW(Store.AddPage("New"), EFileError);
+    EXPECT_THROW(Store.AddPage(u"New"_s), EFileError);
     EXPECT_EQ(Snapshot(Folder.DataPath()), Before);
 }
 
@@ -572,7 +579,7 @@ TEST_F(DataManagerTest, UnreadablePageRaisesAFileError) {
     QFile::remove(Pages(Store)[1].FileName);
     TPageItems Items;
     EXPECT_THROW(Store.GetPageList(Items), EFileError);
-    EXPECT_THROW(Store.RenamePage(1, "T"), EFileError);
+    EXPECT_THROW(Store.RenamePage(1, u"T"_s), EFileError);
 }
 
 } // namespace
@@ -583,7 +590,7 @@ TEST_F(DataManagerTest, PageChangedAfterTheScanShowsAsChangedOutside) {
     MakePages(3);
     TDataManager Store;
     const QString File = Store.FileNames().at(1);
-    WriteRaw(File, Utf16Le("1\r\nP1\r\n\r\nwritten by another program\r\n"));
+    WriteRaw(File, Utf16Le(u"1\r\nP1\r\n\r\nwritten by another program\r\n"_s));
     const TPageItems AtStart = Pages(Store);
     ASSERT_EQ(AtStart.size(), 3);
     EXPECT_EQ(AtStart[1].PageText, QString());
@@ -593,15 +600,15 @@ TEST_F(DataManagerTest, PageChangedAfterTheScanShowsAsChangedOutside) {
     // Read again, it is the other program's version, and known from then on.
     TPageItem Again;
     Store.ReadPage(1, Again);
-    EXPECT_EQ(Again.PageText, "written by another program\r\n");
+    EXPECT_EQ(Again.PageText, u"written by another program\r\n"_s);
     EXPECT_EQ(Store.OutsideChange(1), ocNone);
-    EXPECT_EQ(Pages(Store)[1].PageText, "written by another program\r\n");
+    EXPECT_EQ(Pages(Store)[1].PageText, u"written by another program\r\n"_s);
 }
 
 // A start reads titles from the first bytes of the files and the texts later: whatever a file
 // holds, the start gives the title a whole read gives, and the text read later is the same.
 TEST_F(DataManagerTest, StartPagesTellTheTitlesOfAWholeReadAndTheTextsComeLater) {
-    const QString Long = QString("长文本 long text\r\n").repeated(40); // well past the head
+    const QString Long = QString(u"长文本 long text\r\n"_s).repeated(40); // well past the head
     struct TCase {
         const char* Name;
         QByteArray Bytes;
@@ -609,19 +616,20 @@ TEST_F(DataManagerTest, StartPagesTellTheTitlesOfAWholeReadAndTheTextsComeLater)
         bool Last = false; // no index: placed after the shown page, and given its index
     };
     const TCase Cases[] = {
-        {"a store page", PageFile("0", "Title", Long), false},
-        {"a title longer than the head", PageFile("0", QString("t").repeated(300), Long), true},
-        {"no index", Utf16Le("no index\r\nnot a title\r\n\r\n" + Long), false, true},
-        {"a lone LF in the title", Utf16Le("0\r\nti\ntle\r\n\r\n" + Long), true},
-        {"a lone CR in the index", Utf16Le("0\rx\r\nTitle\r\n\r\n" + Long), true},
-        {"a lone LF in the text", Utf16Le("0\r\nTitle\r\n\r\n" + Long + "a\nb\r\n"), false},
-        {"a third line that is not empty", Utf16Le("0\r\nTitle\r\nthird\r\n" + Long), false},
-        {"two lines only", Utf16Le("0\r\n" + QString("x").repeated(400)), true},
-        {"a title ending with the head", Utf16Le("0\r\n" + QString("h").repeated(250) + "\r\n"),
+        {"a store page", PageFile(u"0"_s, u"Title"_s, Long), false},
+        {"a title longer than the head", PageFile(u"0"_s, QString(u"t"_s).repeated(300), Long),
          true},
+        {"no index", Utf16Le(u"no index\r\nnot a title\r\n\r\n"_s + Long), false, true},
+        {"a lone LF in the title", Utf16Le(u"0\r\nti\ntle\r\n\r\n"_s + Long), true},
+        {"a lone CR in the index", Utf16Le(u"0\rx\r\nTitle\r\n\r\n"_s + Long), true},
+        {"a lone LF in the text", Utf16Le(u"0\r\nTitle\r\n\r\n"_s + Long + u"a\nb\r\n"_s), false},
+        {"a third line that is not empty", Utf16Le(u"0\r\nTitle\r\nthird\r\n"_s + Long), false},
+        {"two lines only", Utf16Le(u"0\r\n"_s + QString(u"x"_s).repeated(400)), true},
+        {"a title ending with the head",
+         Utf16Le(u"0\r\n"_s + QString(u"h"_s).repeated(250) + u"\r\n"_s), true},
         {"UTF-8", QByteArray("\xEF\xBB\xBF") + ("0\r\nUTF-8 标题\r\n\r\n" + Long).toUtf8(), true},
-        {"UTF-16 big-endian", Utf16Be("0\r\nBig\r\n\r\n" + Long), true},
-        {"a short page", PageFile("0", "Short", "short text\r\n"), true},
+        {"UTF-16 big-endian", Utf16Be(u"0\r\nBig\r\n\r\n"_s + Long), true},
+        {"a short page", PageFile(u"0"_s, u"Short"_s, u"short text\r\n"_s), true},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -629,8 +637,8 @@ TEST_F(DataManagerTest, StartPagesTellTheTitlesOfAWholeReadAndTheTextsComeLater)
         const int At = Case.Last ? 1 : 0;
         const int Shown = 1 - At;
         QDir(Folder.DataPath()).removeRecursively();
-        WriteRaw(DataFile("a.txt"), Case.Bytes);
-        WriteRaw(DataFile("b.txt"), PageFile(QString::number(Shown), "Shown", Long));
+        WriteRaw(DataFile(u"a.txt"_s), Case.Bytes);
+        WriteRaw(DataFile(u"b.txt"_s), PageFile(QString::number(Shown), u"Shown"_s, Long));
         TDataManager Store;
         TPageItems Start;
         Store.GetStartPages(Start, Shown);
@@ -651,7 +659,7 @@ TEST_F(DataManagerTest, StartPagesTellTheTitlesOfAWholeReadAndTheTextsComeLater)
         EXPECT_EQ(Store.OutsideChange(At), ocNone);
         // One without an index gets its place written down beside another page.
         if (!Case.Last) {
-            EXPECT_EQ(ReadRaw(DataFile("a.txt")), Case.Bytes);
+            EXPECT_EQ(ReadRaw(DataFile(u"a.txt"_s)), Case.Bytes);
         }
     }
 }
@@ -725,23 +733,23 @@ TEST_F(DataManagerTest, ALongShownPageStartsWithTheBeginningOfItsText) {
 // A text read after the start is the file as it is then, and the store knows the file in
 // that state; a file gone by then is reported when its page is read.
 TEST_F(DataManagerTest, TextsReadAfterTheStartAreTheFilesAsTheyAreThen) {
-    const QString Long = QString("x").repeated(600) + "\r\n";
-    WriteRaw(DataFile("a.txt"), PageFile("0", "A", Long));
-    WriteRaw(DataFile("b.txt"), PageFile("1", "B", Long));
-    WriteRaw(DataFile("c.txt"), PageFile("2", "C", Long));
+    const QString Long = QString(u"x"_s).repeated(600) + u"\r\n"_s;
+    WriteRaw(DataFile(u"a.txt"_s), PageFile(u"0"_s, u"A"_s, Long));
+    WriteRaw(DataFile(u"b.txt"_s), PageFile(u"1"_s, u"B"_s, Long));
+    WriteRaw(DataFile(u"c.txt"_s), PageFile(u"2"_s, u"C"_s, Long));
     TDataManager Store;
     TPageItems Start;
     Store.GetStartPages(Start, 0);
     ASSERT_EQ(Start.size(), 3);
     ASSERT_FALSE(Start[1].TextRead);
     ASSERT_FALSE(Start[2].TextRead);
-    WriteRaw(DataFile("b.txt"), PageFile("1", "B changed", "changed meanwhile\r\n"));
-    QFile::remove(DataFile("c.txt"));
+    WriteRaw(DataFile(u"b.txt"_s), PageFile(u"1"_s, u"B changed"_s, u"changed meanwhile\r\n"_s));
+    QFile::remove(DataFile(u"c.txt"_s));
     Store.AddPageFiles(TDataManager::ReadPageFiles({Start[1].FileName, Start[2].FileName}));
     TPageItem Changed;
     Store.ReadPage(1, Changed);
-    EXPECT_EQ(Changed.PageTitle, "B changed");
-    EXPECT_EQ(Changed.PageText, "changed meanwhile\r\n");
+    EXPECT_EQ(Changed.PageTitle, u"B changed"_s);
+    EXPECT_EQ(Changed.PageText, u"changed meanwhile\r\n"_s);
     EXPECT_EQ(Store.OutsideChange(1), ocNone);
     TPageItem Gone;
     EXPECT_THROW(Store.ReadPage(2, Gone), EFileError);
@@ -754,7 +762,7 @@ QStringList StartOrder(int ShownIndex) {
     Store.GetStartPages(Start, ShownIndex);
     QStringList Result;
     for (const TPageItem& Item : Start)
-        Result.append(QFileInfo(Item.FileName).fileName() + ": " + Item.PageTitle);
+        Result.append(QFileInfo(Item.FileName).fileName() + u": "_s + Item.PageTitle);
     return Result;
 }
 
@@ -787,15 +795,15 @@ qint64 ModifiedNs(const QString& FileName) {
 // that start kept; whatever happened to the files or to what was kept, it gives what the files
 // say.
 TEST_F(DataManagerTest, AStartFromTheHeadsKeptLastTimeGivesWhatTheFilesSay) {
-    const QString Long = QString("long text 长文本\r\n").repeated(40); // well past the head
-    const QString Kept = Folder.ProgramPath() + "PageHeads.cache";
+    const QString Long = QString(u"long text 长文本\r\n"_s).repeated(40); // well past the head
+    const QString Kept = Folder.ProgramPath() + u"PageHeads.cache"_s;
     const auto ReplaceB = [&](const QByteArray& Bytes, bool SameTime) {
-        const qint64 Was = ModifiedNs(DataFile("b.txt"));
-        WriteRaw(DataFile("new"), Bytes);
+        const qint64 Was = ModifiedNs(DataFile(u"b.txt"_s));
+        WriteRaw(DataFile(u"new"_s), Bytes);
         if (SameTime)
-            SetModified(DataFile("new"), Was);
-        ASSERT_TRUE(std::rename(QFile::encodeName(DataFile("new")).constData(),
-                                QFile::encodeName(DataFile("b.txt")).constData()) == 0);
+            SetModified(DataFile(u"new"_s), Was);
+        ASSERT_TRUE(std::rename(QFile::encodeName(DataFile(u"new"_s)).constData(),
+                                QFile::encodeName(DataFile(u"b.txt"_s)).constData()) == 0);
     };
     struct TCase {
         const char* Name;
@@ -807,27 +815,27 @@ TEST_F(DataManagerTest, AStartFromTheHeadsKeptLastTimeGivesWhatTheFilesSay) {
          }},
         {"a title changed in place, same size",
          [&] {
-             WriteRaw(DataFile("b.txt"), PageFile("1", "X", Long));
+             WriteRaw(DataFile(u"b.txt"_s), PageFile(u"1"_s, u"X"_s, Long));
          }},
         {"another file of the same size and time",
          [&] {
-             ReplaceB(PageFile("1", "Y", Long), true);
+             ReplaceB(PageFile(u"1"_s, u"Y"_s, Long), true);
          }},
         {"a page moved to the end",
          [&] {
-             WriteLeftAlone(DataFile("b.txt"), PageFile("7", "B", Long));
+             WriteLeftAlone(DataFile(u"b.txt"_s), PageFile(u"7"_s, u"B"_s, Long));
          }},
         {"a page gone",
          [&] {
-             QFile::remove(DataFile("b.txt"));
+             QFile::remove(DataFile(u"b.txt"_s));
          }},
         {"a page added",
          [&] {
-             WriteLeftAlone(DataFile("d.txt"), PageFile("3", "D", Long));
+             WriteLeftAlone(DataFile(u"d.txt"_s), PageFile(u"3"_s, u"D"_s, Long));
          }},
         {"a page now short",
          [&] {
-             WriteRaw(DataFile("b.txt"), PageFile("1", "Short"));
+             WriteRaw(DataFile(u"b.txt"_s), PageFile(u"1"_s, u"Short"_s));
          }},
         {"the kept heads damaged",
          [&] {
@@ -856,7 +864,7 @@ TEST_F(DataManagerTest, AStartFromTheHeadsKeptLastTimeGivesWhatTheFilesSay) {
         QDir(Folder.DataPath()).removeRecursively();
         ForgetKept();
         for (const char* Page : {"a", "b", "c"})
-            WriteLeftAlone(DataFile(QString(Page) + ".txt"),
+            WriteLeftAlone(DataFile(QString(Page) + u".txt"_s),
                            PageFile(QString::number(Page[0] - 'a'), QString(Page).toUpper(), Long));
         StartOrder(0); // keeps the heads
         ASSERT_TRUE(QFileInfo(Kept).isDir() || !ReadRaw(Kept).isEmpty());
@@ -875,28 +883,28 @@ TEST_F(DataManagerTest, AStartFromTheHeadsKeptLastTimeGivesWhatTheFilesSay) {
 // believes it, and the text read later gives what the file holds. A file changed within the
 // file system's coarse clock of the last start could look the same, so it is not kept.
 TEST_F(DataManagerTest, AKeptHeadIsTakenForAFileThatLooksUnchangedTheTextTellsTheRest) {
-    const QString Long = QString("x").repeated(600) + "\r\n";
+    const QString Long = QString(u"x"_s).repeated(600) + u"\r\n"_s;
     for (const bool LeftAlone : {true, false}) {
         SCOPED_TRACE(LeftAlone ? "left alone for long" : "changed just before the start");
         QDir(Folder.DataPath()).removeRecursively();
-        WriteRaw(DataFile("a.txt"), PageFile("0", "A", Long));
-        WriteRaw(DataFile("b.txt"), PageFile("1", "B", Long));
+        WriteRaw(DataFile(u"a.txt"_s), PageFile(u"0"_s, u"A"_s, Long));
+        WriteRaw(DataFile(u"b.txt"_s), PageFile(u"1"_s, u"B"_s, Long));
         if (LeftAlone)
-            SetModified(DataFile("b.txt"));
+            SetModified(DataFile(u"b.txt"_s));
         StartOrder(0);
         // Rewritten in place as a tool that keeps the time would.
-        const qint64 Was = ModifiedNs(DataFile("b.txt"));
-        WriteRaw(DataFile("b.txt"), PageFile("1", "Z", Long));
-        SetModified(DataFile("b.txt"), Was);
+        const qint64 Was = ModifiedNs(DataFile(u"b.txt"_s));
+        WriteRaw(DataFile(u"b.txt"_s), PageFile(u"1"_s, u"Z"_s, Long));
+        SetModified(DataFile(u"b.txt"_s), Was);
         TDataManager Store;
         TPageItems Start;
         Store.GetStartPages(Start, 0);
         ASSERT_EQ(Start.size(), 2);
-        EXPECT_EQ(Start[1].PageTitle, LeftAlone ? "B" : "Z");
+        EXPECT_EQ(Start[1].PageTitle, LeftAlone ? u"B"_s : u"Z"_s);
         Store.AddPageFiles(TDataManager::ReadPageFiles({Start[1].FileName}));
         TPageItem Later;
         Store.ReadPage(1, Later);
-        EXPECT_EQ(Later.PageTitle, "Z");
+        EXPECT_EQ(Later.PageTitle, u"Z"_s);
     }
 }
 
@@ -905,7 +913,7 @@ TEST_F(DataManagerTest, AKeptHeadIsTakenForAFileThatLooksUnchangedTheTextTellsTh
 // the write is refused and the file left as that program made it. Once the store has read that
 // version, its own goes in.
 TEST_F(DataManagerTest, AWriteNeverReplacesAVersionTheStoreHasNotSeen) {
-    const QByteArray Theirs = PageFile("0", "A", "ALPHA\r\n");
+    const QByteArray Theirs = PageFile(u"0"_s, u"A"_s, u"ALPHA\r\n"_s);
     struct TCase {
         const char* Name;
         std::function<void(const QString&)> Change;
@@ -936,13 +944,13 @@ TEST_F(DataManagerTest, AWriteNeverReplacesAVersionTheStoreHasNotSeen) {
         SCOPED_TRACE(Case.Name);
         QDir(Folder.DataPath()).removeRecursively();
         TDataManager Store;
-        Store.AddPage("A");
-        ASSERT_TRUE(Store.UpdatePage(0, "A", "alpha"));
+        Store.AddPage(u"A"_s);
+        ASSERT_TRUE(Store.UpdatePage(0, u"A"_s, u"alpha"_s));
         const QString File = Store.FileNames().at(0);
         Case.Change(File);
-        EXPECT_EQ(Store.UpdatePage(0, "A", "alpha WORD1"), !Case.Refused);
+        EXPECT_EQ(Store.UpdatePage(0, u"A"_s, u"alpha WORD1"_s), !Case.Refused);
         if (!Case.Refused) {
-            EXPECT_EQ(ReadRaw(File), PageFile("0", "A", "alpha WORD1\r\n"));
+            EXPECT_EQ(ReadRaw(File), PageFile(u"0"_s, u"A"_s, u"alpha WORD1\r\n"_s));
             continue;
         }
         EXPECT_EQ(ReadRaw(File), Theirs);
@@ -950,9 +958,9 @@ TEST_F(DataManagerTest, AWriteNeverReplacesAVersionTheStoreHasNotSeen) {
                   QStringList{QFileInfo(File).fileName()});
         TPageItem Seen;
         Store.ReadPage(0, Seen);
-        EXPECT_EQ(Seen.PageText, "ALPHA\r\n");
-        EXPECT_TRUE(Store.UpdatePage(0, "A", "alpha WORD1"));
-        EXPECT_EQ(ReadRaw(File), PageFile("0", "A", "alpha WORD1\r\n"));
+        EXPECT_EQ(Seen.PageText, u"ALPHA\r\n"_s);
+        EXPECT_TRUE(Store.UpdatePage(0, u"A"_s, u"alpha WORD1"_s));
+        EXPECT_EQ(ReadRaw(File), PageFile(u"0"_s, u"A"_s, u"alpha WORD1\r\n"_s));
     }
 }
 
@@ -963,13 +971,13 @@ TEST_F(DataManagerTest, ARenameKeepsAnUnseenVersionAndItStillShowsAsChanged) {
     TDataManager Store;
     Pages(Store);
     const QString File = Store.FileNames().at(1);
-    WriteRaw(File, PageFile("1", "P1", "theirs\r\n"));
-    Store.RenamePage(1, "Named");
-    EXPECT_EQ(ReadRaw(File), PageFile("1", "Named", "theirs\r\n"));
+    WriteRaw(File, PageFile(u"1"_s, u"P1"_s, u"theirs\r\n"_s));
+    Store.RenamePage(1, u"Named"_s);
+    EXPECT_EQ(ReadRaw(File), PageFile(u"1"_s, u"Named"_s, u"theirs\r\n"_s));
     EXPECT_EQ(Store.OutsideChange(1), ocChanged);
-    EXPECT_FALSE(Store.UpdatePage(1, "Named", "mine"));
+    EXPECT_FALSE(Store.UpdatePage(1, u"Named"_s, u"mine"_s));
     Store.MovePage(1, 0);
-    EXPECT_EQ(ReadRaw(File), PageFile("0", "Named", "theirs\r\n"));
+    EXPECT_EQ(ReadRaw(File), PageFile(u"0"_s, u"Named"_s, u"theirs\r\n"_s));
     EXPECT_EQ(Store.OutsideChange(0), ocChanged);
 }
 
@@ -980,15 +988,15 @@ TEST_F(DataManagerTest, AnOldCopyPutBackIsOlderThanTheStoresVersion) {
     TDataManager Store;
     Pages(Store);
     const QString File = Store.FileNames().at(0);
-    WriteRaw(DataFile("old copy"), PageFile("0", "P0", "old\r\n"));
-    SetModified(DataFile("old copy"));
-    ASSERT_TRUE(Store.UpdatePage(0, "P0", "new"));
+    WriteRaw(DataFile(u"old copy"_s), PageFile(u"0"_s, u"P0"_s, u"old\r\n"_s));
+    SetModified(DataFile(u"old copy"_s));
+    ASSERT_TRUE(Store.UpdatePage(0, u"P0"_s, u"new"_s));
     EXPECT_FALSE(Store.OlderThanKnown(0));
-    ASSERT_EQ(::rename(QFile::encodeName(DataFile("old copy")).constData(),
+    ASSERT_EQ(::rename(QFile::encodeName(DataFile(u"old copy"_s)).constData(),
                        QFile::encodeName(File).constData()),
               0);
     EXPECT_TRUE(Store.OlderThanKnown(0));
-    WriteRaw(File, PageFile("0", "P0", "newer\r\n"));
+    WriteRaw(File, PageFile(u"0"_s, u"P0"_s, u"newer\r\n"_s));
     EXPECT_FALSE(Store.OlderThanKnown(0));
 }
 
@@ -1012,38 +1020,39 @@ TEST(DataManagerOutside, AVersionKeepsAllOfAnotherWhenItOnlyAdded) {
 // across a start and after a page is added behind it.
 TEST_F(DataManagerTest, AFileWithoutAnIndexIsALastPageTitledByItsName) {
     MakePages(2);
-    WriteRaw(DataFile("Shopping list.txt"), "milk\neggs\n");
+    WriteRaw(DataFile(u"Shopping list.txt"_s), "milk\neggs\n");
     {
         TDataManager Store;
-        EXPECT_EQ(Titles(Store), QStringList({"P0", "P1", "Shopping list"}));
-        EXPECT_EQ(ReadRaw(DataFile("Shopping list.txt")),
-                  PageFile("2", "Shopping list", "milk\r\neggs\r\n"));
-        EXPECT_EQ(ReadRaw(DataFile(".originals/Shopping list.txt")), "milk\neggs\n");
+        EXPECT_EQ(Titles(Store), QStringList({u"P0"_s, u"P1"_s, u"Shopping list"_s}));
+        EXPECT_EQ(ReadRaw(DataFile(u"Shopping list.txt"_s)),
+                  PageFile(u"2"_s, u"Shopping list"_s, u"milk\r\neggs\r\n"_s));
+        EXPECT_EQ(ReadRaw(DataFile(u".originals/Shopping list.txt"_s)), "milk\neggs\n");
 
         // Put in while the store runs; known files and hidden ones are no new pages.
-        WriteRaw(DataFile("To do.txt"), "call\n");
-        WriteRaw(DataFile(".hidden.txt"), "x\n");
+        WriteRaw(DataFile(u"To do.txt"_s), "call\n");
+        WriteRaw(DataFile(u".hidden.txt"_s), "x\n");
         const TPageItems Added = Store.TakeNewFiles();
         ASSERT_EQ(Added.size(), 1);
         EXPECT_EQ(Added[0].PageIndex, 3);
-        EXPECT_EQ(Added[0].PageTitle, "To do");
+        EXPECT_EQ(Added[0].PageTitle, u"To do"_s);
         EXPECT_EQ(Added[0].PageText, "call\r\n");
         EXPECT_TRUE(Store.TakeNewFiles().isEmpty());
         EXPECT_EQ(Store.FileNames().size(), 4);
         // It may still be being written: left as it is until a page comes after it.
-        EXPECT_EQ(ReadRaw(DataFile("To do.txt")), "call\n");
-        Store.AddPage("After");
-        EXPECT_EQ(ReadRaw(DataFile("To do.txt")), PageFile("3", "To do", "call\r\n"));
+        EXPECT_EQ(ReadRaw(DataFile(u"To do.txt"_s)), "call\n");
+        Store.AddPage(u"After"_s);
+        EXPECT_EQ(ReadRaw(DataFile(u"To do.txt"_s)), PageFile(u"3"_s, u"To do"_s, u"call\r\n"_s));
     }
-    EXPECT_EQ(Titles(TDataManager()), QStringList({"P0", "P1", "Shopping list", "To do", "After"}));
+    EXPECT_EQ(Titles(TDataManager()),
+              QStringList({u"P0"_s, u"P1"_s, u"Shopping list"_s, u"To do"_s, u"After"_s}));
 }
 
 // Kept heads that are not what this program wrote, or that do not give each page a position
 // of its own, never decide the order and never make the start renumber the files; a kept file
 // that is a link, pipe or device does not hold the start up.
 TEST_F(DataManagerTest, KeptHeadsThatDoNotFitChangeNothing) {
-    const QString Long = QString("long text\r\n").repeated(60); // well past the head
-    const QString Kept = Folder.ProgramPath() + "PageHeads.cache";
+    const QString Long = QString(u"long text\r\n"_s).repeated(60); // well past the head
+    const QString Kept = Folder.ProgramPath() + u"PageHeads.cache"_s;
     // Heads kept for a.txt, b.txt and c.txt at these positions, as a start would keep them.
     const auto KeepPositions = [&](std::initializer_list<int> Positions) {
         QFile::remove(Kept);
@@ -1051,7 +1060,7 @@ TEST_F(DataManagerTest, KeptHeadsThatDoNotFitChangeNothing) {
         int Page = 0;
         for (const int Position : Positions) {
             const QString Name = QString(QChar('a' + Page++)) + ".txt";
-            Heads.Note(Name, ReadFileHead(DataFile(Name), 0), Position, "lie");
+            Heads.Note(Name, ReadFileHead(DataFile(Name), 0), Position, u"lie"_s);
         }
         Heads.Save();
     };
@@ -1086,12 +1095,12 @@ TEST_F(DataManagerTest, KeptHeadsThatDoNotFitChangeNothing) {
         {"a link to good heads",
          [&] {
              KeepPositions({2, 1, 0});
-             QFile::rename(Kept, Kept + ".real");
-             QFile::link(Kept + ".real", Kept);
+             QFile::rename(Kept, Kept + u".real"_s);
+             QFile::link(Kept + u".real"_s, Kept);
          }},
         {"a link to /dev/zero",
          [&] {
-             QFile::link("/dev/zero", Kept);
+             QFile::link(u"/dev/zero"_s, Kept);
          }},
         {"a pipe",
          [&] {
@@ -1102,13 +1111,13 @@ TEST_F(DataManagerTest, KeptHeadsThatDoNotFitChangeNothing) {
         SCOPED_TRACE(Case.Name);
         QDir(Folder.DataPath()).removeRecursively();
         QFile::remove(Kept);
-        QFile::remove(Kept + ".real");
+        QFile::remove(Kept + u".real"_s);
         for (const char* Page : {"a", "b", "c"})
-            WriteLeftAlone(DataFile(QString(Page) + ".txt"),
+            WriteLeftAlone(DataFile(QString(Page) + u".txt"_s),
                            PageFile(QString::number(Page[0] - 'a'), QString(Page).toUpper(), Long));
         const auto Files = Snapshot(Folder.DataPath());
         Case.Keep();
-        const QStringList Expected{"a.txt: A", "b.txt: B", "c.txt: C"};
+        const QStringList Expected{u"a.txt: A"_s, u"b.txt: B"_s, u"c.txt: C"_s};
         EXPECT_EQ(StartOrder(0), Expected);
         EXPECT_EQ(StartOrder(0), Expected); // and with what that start kept
         EXPECT_EQ(Snapshot(Folder.DataPath()), Files);
@@ -1121,18 +1130,18 @@ TEST_F(DataManagerTest, KeptHeadsThatDoNotFitChangeNothing) {
 TEST_F(DataManagerTest, AWriteInTheBackgroundIsWholeAndTheNewestTextWins) {
     const QString Long = QString(QStringLiteral("line of a long page\r\n")).repeated(50'000);
     TDataManager Store;
-    Store.AddPage("Long");
+    Store.AddPage(u"Long"_s);
     const QString File = Store.FileNames().at(0);
     std::atomic<int> DoneCalls{0};
-    ASSERT_TRUE(Store.UpdatePageInBackground(0, "Long", Long + "older", [&] { ++DoneCalls; }));
+    ASSERT_TRUE(Store.UpdatePageInBackground(0, u"Long"_s, Long + "older", [&] { ++DoneCalls; }));
     EXPECT_TRUE(Store.WriteUnderWay());
     // One at a time: a second one is refused until the first one's result is taken.
-    EXPECT_FALSE(Store.UpdatePageInBackground(0, "Long", Long + "other", {}));
+    EXPECT_FALSE(Store.UpdatePageInBackground(0, u"Long"_s, Long + "other", {}));
     EXPECT_EQ(Store.OutsideChange(0), ocNone);
     // A write of the same page from the window waits for the one under way: its text wins.
-    ASSERT_TRUE(Store.UpdatePage(0, "Long", Long + "newest"));
+    ASSERT_TRUE(Store.UpdatePage(0, u"Long"_s, Long + u"newest"_s));
     EXPECT_EQ(DoneCalls, 1);
-    EXPECT_EQ(ReadRaw(File), PageFile("0", "Long", Long + "newest\r\n"));
+    EXPECT_EQ(ReadRaw(File), PageFile(u"0"_s, u"Long"_s, Long + u"newest\r\n"_s));
     const TDataManager::TWriteResult Result = Store.TakeWriteResult();
     EXPECT_EQ(Result.FileName, File);
     EXPECT_TRUE(Result.Written);
@@ -1140,10 +1149,10 @@ TEST_F(DataManagerTest, AWriteInTheBackgroundIsWholeAndTheNewestTextWins) {
     EXPECT_TRUE(Store.TakeWriteResult().FileName.isEmpty());
 
     // The file counts as known as written: no outside change, and the next write goes in.
-    ASSERT_TRUE(Store.UpdatePageInBackground(0, "Long", Long, {}));
+    ASSERT_TRUE(Store.UpdatePageInBackground(0, u"Long"_s, Long, {}));
     EXPECT_TRUE(Store.TakeWriteResult().Written);
     EXPECT_EQ(Store.OutsideChange(0), ocNone);
-    EXPECT_EQ(ReadRaw(File), PageFile("0", "Long", Long));
+    EXPECT_EQ(ReadRaw(File), PageFile(u"0"_s, u"Long"_s, Long));
     EXPECT_EQ(QDir(Folder.DataPath()).entryList(QDir::Files),
               QStringList{QFileInfo(File).fileName()});
 }
@@ -1154,9 +1163,9 @@ TEST_F(DataManagerTest, AWriteInTheBackgroundLeavesAnotherProgramsVersionAndRepo
         TDataManager Store;
         Pages(Store); // as the window takes them at start
         const QString File = Store.FileNames().at(0);
-        const QByteArray Theirs = PageFile("0", "P0", "THEIRS\r\n");
+        const QByteArray Theirs = PageFile(u"0"_s, u"P0"_s, u"THEIRS\r\n"_s);
         WriteRaw(File, Theirs);
-        ASSERT_TRUE(Store.UpdatePageInBackground(0, "P0", "mine", {}));
+        ASSERT_TRUE(Store.UpdatePageInBackground(0, u"P0"_s, u"mine"_s, {}));
         const TDataManager::TWriteResult Result = Store.TakeWriteResult();
         EXPECT_FALSE(Result.Written);
         EXPECT_TRUE(Result.Failure.isEmpty());
@@ -1164,7 +1173,7 @@ TEST_F(DataManagerTest, AWriteInTheBackgroundLeavesAnotherProgramsVersionAndRepo
         TPageItem Seen;
         Store.ReadPage(0, Seen);
         // The store ends only once the write is over, which then holds the text whole.
-        ASSERT_TRUE(Store.UpdatePageInBackground(0, "P0", "mine", {}));
+        ASSERT_TRUE(Store.UpdatePageInBackground(0, u"P0"_s, u"mine"_s, {}));
         EXPECT_TRUE(Store.WriteUnderWay());
     }
     TDataManager Store;
@@ -1172,7 +1181,7 @@ TEST_F(DataManagerTest, AWriteInTheBackgroundLeavesAnotherProgramsVersionAndRepo
     TReadOnlyFolder ReadOnly(Folder.DataPath());
     if (!ReadOnly.Ok())
         GTEST_SKIP() << "cannot make a folder read-only here";
-    ASSERT_TRUE(Store.UpdatePageInBackground(0, "P0", "mine", {}));
+    ASSERT_TRUE(Store.UpdatePageInBackground(0, u"P0"_s, u"mine"_s, {}));
     const TDataManager::TWriteResult Result = Store.TakeWriteResult();
     EXPECT_FALSE(Result.Written);
     EXPECT_TRUE(Result.Failure.contains(Store.FileNames().at(0))) << Result.Failure.toStdString();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString Trash(const TTempProgramFolder& Folder) {
@@ -20,12 +22,12 @@ QString Trash(const TTempProgramFolder& Folder) {
 // A trash entry as a desktop writes it: the file under files/, its info under info/.
 void PutInTrash(const TTempProgramFolder& Folder, const QString& Name, const QByteArray& Path,
                 const QByteArray& Date, const QByteArray& Content = "x") {
-    QDir().mkpath(Trash(Folder) + "files");
-    QDir().mkpath(Trash(Folder) + "info");
-    QFile File(Trash(Folder) + "files/" + Name);
+    QDir().mkpath(Trash(Folder) + u"files"_s);
+    QDir().mkpath(Trash(Folder) + u"info"_s);
+    QFile File(Trash(Folder) + u"files/"_s + Name);
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     File.write(Content);
-    QFile Info(Trash(Folder) + "info/" + Name + ".trashinfo");
+    QFile Info(Trash(Folder) + u"info/"_s + Name + u".trashinfo"_s);
     ASSERT_TRUE(Info.open(QIODevice::WriteOnly));
     Info.write("[Trash Info]\nPath=" + Path + "\nDeletionDate=" + Date + "\n");
 }
@@ -48,22 +50,23 @@ TEST(DeletedPages, PagesOfThisDataFolderNewestFirst) {
     Store.AddPage(QStringLiteral("second"));
     Store.UpdatePage(1, QStringLiteral("second"), QStringLiteral("two"));
     const QString Data = QDir(Folder.DataPath()).absolutePath();
-    PutInTrash(Folder, "other.txt", "/elsewhere/Data/other.txt", "2099-01-01T00:00:00");
-    PutInTrash(Folder, "notes.doc", QFile::encodeName(Data) + "/notes.doc", "2099-01-01T00:00:00");
-    PutInTrash(Folder, "old.txt", QFile::encodeName(Data) + "/old.txt", "2000-01-01T00:00:00");
+    PutInTrash(Folder, u"other.txt"_s, "/elsewhere/Data/other.txt", "2099-01-01T00:00:00");
+    PutInTrash(Folder, u"notes.doc"_s, QFile::encodeName(Data) + "/notes.doc",
+               "2099-01-01T00:00:00");
+    PutInTrash(Folder, u"old.txt"_s, QFile::encodeName(Data) + "/old.txt", "2000-01-01T00:00:00");
     Store.RemovePage(1, true);
     QThread::msleep(20);
     Store.RemovePage(0, true);
     const QList<TTrashEntry> Pages = DeletedPages();
     ASSERT_EQ(Pages.size(), 3);
-    EXPECT_EQ(Names(Pages).last(), "old.txt");
+    EXPECT_EQ(Names(Pages).last(), u"old.txt"_s);
     QString Title, Text;
     ASSERT_TRUE(ReadPageFile(Pages.at(0).FilePath, Title, Text));
-    EXPECT_EQ(Title, "first");
-    EXPECT_EQ(Text, "");
+    EXPECT_EQ(Title, u"first"_s);
+    EXPECT_EQ(Text, u""_s);
     ASSERT_TRUE(ReadPageFile(Pages.at(1).FilePath, Title, Text));
-    EXPECT_EQ(Title, "second");
-    EXPECT_EQ(Text, "two\r\n");
+    EXPECT_EQ(Title, u"second"_s);
+    EXPECT_EQ(Text, u"two\r\n"_s);
 
     EXPECT_TRUE(RemoveTrashEntry(Pages.at(0)));
     EXPECT_FALSE(QFileInfo::exists(Pages.at(0).FilePath));
@@ -76,31 +79,31 @@ TEST(DeletedPages, InfoIsReadAsDesktopsWriteIt) {
     QDir().mkpath(Folder.DataPath());
     const QByteArray Data = QFile::encodeName(QDir(Folder.DataPath()).absolutePath());
     // A percent-encoded name; an entry whose file is gone and a broken info are skipped.
-    PutInTrash(Folder, "a b.txt", Data + "/a%20b.txt", "2020-05-01T10:00:00");
-    PutInTrash(Folder, "gone.txt", Data + "/gone.txt", "2021-05-01T10:00:00");
-    QFile::remove(Trash(Folder) + "files/gone.txt");
-    PutInTrash(Folder, "bad.txt", Data + "/bad.txt", "2022-05-01T10:00:00");
-    QFile Bad(Trash(Folder) + "info/bad.txt.trashinfo");
+    PutInTrash(Folder, u"a b.txt"_s, Data + "/a%20b.txt", "2020-05-01T10:00:00");
+    PutInTrash(Folder, u"gone.txt"_s, Data + "/gone.txt", "2021-05-01T10:00:00");
+    QFile::remove(Trash(Folder) + u"files/gone.txt"_s);
+    PutInTrash(Folder, u"bad.txt"_s, Data + "/bad.txt", "2022-05-01T10:00:00");
+    QFile Bad(Trash(Folder) + u"info/bad.txt.trashinfo"_s);
     ASSERT_TRUE(Bad.open(QIODevice::WriteOnly));
     Bad.write("not an info file\n");
     Bad.close();
     const QList<TTrashEntry> Pages = DeletedPages();
-    ASSERT_EQ(Names(Pages), QStringList{"a b.txt"});
+    ASSERT_EQ(Names(Pages), QStringList{u"a b.txt"_s});
     EXPECT_EQ(Pages.at(0).DeletionDate, QDateTime(QDate(2020, 5, 1), QTime(10, 0)));
 }
 
 TEST(DeletedPages, ReadPageFileTakesAShortFileAsAllText) {
     TTempProgramFolder Folder;
-    const QString Name = Folder.Root() + "/short.txt";
+    const QString Name = Folder.Root() + u"/short.txt"_s;
     QFile File(Name);
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     File.write("one\ntwo");
     File.close();
-    QString Title = "x", Text;
+    QString Title = u"x"_s, Text;
     ASSERT_TRUE(ReadPageFile(Name, Title, Text));
-    EXPECT_EQ(Title, "");
-    EXPECT_EQ(Text, "one\r\ntwo\r\n");
-    EXPECT_FALSE(ReadPageFile(Folder.Root() + "/missing.txt", Title, Text));
+    EXPECT_EQ(Title, u""_s);
+    EXPECT_EQ(Text, u"one\r\ntwo\r\n"_s);
+    EXPECT_FALSE(ReadPageFile(Folder.Root() + u"/missing.txt"_s, Title, Text));
 }
 
 // A deleted page tells the place it had; a file without an index tells none.
@@ -116,7 +119,7 @@ TEST(DeletedPages, APageFileTellsItsPlace) {
         {"5\nT\n", -1},
     };
     for (const auto& C : Cases) {
-        const QString File = Folder.ProgramPath() + "page.txt";
+        const QString File = Folder.ProgramPath() + u"page.txt"_s;
         QFile Out(File);
         ASSERT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         Out.write(C.Bytes);

@@ -41,7 +41,7 @@ inline int ErrorCodeOf(const QString& Expr) {
 // Fixed separators for the test's duration; the system's again afterwards.
 class TFormatGuard {
 public:
-    explicit TFormatGuard(QChar Decimal = '.', QChar Time = ':') {
+    explicit TFormatGuard(QChar Decimal = u'.', QChar Time = u':') {
         TFormatSettings Settings;
         Settings.DecimalSeparator = Decimal;
         Settings.TimeSeparator = Time;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray Utf16Le(const QString& Text) {
@@ -118,15 +120,16 @@ TEST(FileRead, OnlyRegularFilesAreRead) {
     QString Text;
     EXPECT_FALSE(ReadSmallUtf16File(Folder.path(), Blocks, Text, 16).Regular);
     EXPECT_TRUE(Text.isNull());
-    EXPECT_THROW(ReadSmallUtf16File(Folder.filePath("missing.txt"), Blocks, Text, 16), EFileError);
+    EXPECT_THROW(ReadSmallUtf16File(Folder.filePath(u"missing.txt"_s), Blocks, Text, 16),
+                 EFileError);
 
     // A link is followed unless links are refused (a file only the program writes).
-    QFile Real(Folder.filePath("real"));
+    QFile Real(Folder.filePath(u"real"_s));
     ASSERT_TRUE(Real.open(QIODevice::WriteOnly) && Real.write("text") == 4);
     Real.close();
-    ASSERT_TRUE(QFile::link(Folder.filePath("real"), Folder.filePath("link")));
-    EXPECT_EQ(ReadRegularFile(Folder.filePath("link")), "text");
-    EXPECT_EQ(ReadRegularFile(Folder.filePath("real"), 4, TLinks::Refuse), "text");
-    EXPECT_THROW(ReadRegularFile(Folder.filePath("link"), 4, TLinks::Refuse), EFileError);
-    EXPECT_THROW(ReadRegularFile(Folder.filePath("real"), 3, TLinks::Refuse), EFileError);
+    ASSERT_TRUE(QFile::link(Folder.filePath(u"real"_s), Folder.filePath(u"link"_s)));
+    EXPECT_EQ(ReadRegularFile(Folder.filePath(u"link"_s)), "text");
+    EXPECT_EQ(ReadRegularFile(Folder.filePath(u"real"_s), 4, TLinks::Refuse), "text");
+    EXPECT_THROW(ReadRegularFile(Folder.filePath(u"link"_s), 4, TLinks::Refuse), EFileError);
+    EXPECT_THROW(ReadRegularFile(Folder.filePath(u"real"_s), 3, TLinks::Refuse), EFileError);
 }

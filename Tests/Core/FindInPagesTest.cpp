@@ -4,6 +4,8 @@
 
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QList<TPageText> Pages(std::initializer_list<const char16_t*> Texts) {
@@ -37,10 +39,12 @@ TEST(FindInPages, OneRowPerMatchWithItsLine) {
     const auto Result = FindInPages(List, u"beta", false, 100);
     EXPECT_FALSE(Result.Truncated);
     // Every kind of line break counts; two matches on one line are two rows.
-    const QList<Row> Expected = {
-        {0, 2, "beta Beta", 0}, {0, 2, "beta Beta", 5}, {2, 3, "z beta", 2}, {2, 5, "beta", 0}};
+    const QList<Row> Expected = {{0, 2, u"beta Beta"_s, 0},
+                                 {0, 2, u"beta Beta"_s, 5},
+                                 {2, 3, u"z beta"_s, 2},
+                                 {2, 5, u"beta"_s, 0}};
     EXPECT_EQ(Rows(List, Result), Expected);
-    const QList<Row> CaseRows = {{0, 2, "beta Beta", 5}};
+    const QList<Row> CaseRows = {{0, 2, u"beta Beta"_s, 5}};
     EXPECT_EQ(Rows(List, FindInPages(List, u"Beta", true, 100)), CaseRows);
     EXPECT_TRUE(FindInPages(List, u"", false, 100).Matches.isEmpty());
 }

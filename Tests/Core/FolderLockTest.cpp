@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Two holders of one program folder: the second finds it busy until the first lets go.
@@ -18,7 +20,7 @@ TEST(FolderLock, OneHolderAtATime) {
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList()); // nothing written into the folder
 
-    TFolderLock Missing(Folder.path() + "/missing");
+    TFolderLock Missing(Folder.path() + u"/missing"_s);
     EXPECT_EQ(Missing.TryLock(), TFolderLock::Unavailable);
 }
 

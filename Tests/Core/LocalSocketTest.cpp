@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TReceived {
@@ -33,7 +35,7 @@ template <typename TDone> bool ProcessUntil(TDone Done) {
 
 TEST(LocalSocket, LinesArriveWholeAndInOrderPerSender) {
     QTemporaryDir Folder;
-    const QString Path = Folder.filePath("Notelark");
+    const QString Path = Folder.filePath(u"Notelark"_s);
     TLocalServer Server;
     TReceived Got;
     Connect(Server, Got);
@@ -55,7 +57,7 @@ TEST(LocalSocket, LinesArriveWholeAndInOrderPerSender) {
 
 TEST(LocalSocket, NothingListeningOrAStaleFileRefusesAndIsReplaced) {
     QTemporaryDir Folder;
-    const QString Path = Folder.filePath("Notelark");
+    const QString Path = Folder.filePath(u"Notelark"_s);
     EXPECT_FALSE(SendToLocalServer(Path, "show\n"));
     // Whatever a crash left at the path, nobody answers there.
     QFile Stale(Path);
@@ -72,11 +74,11 @@ TEST(LocalSocket, NothingListeningOrAStaleFileRefusesAndIsReplaced) {
     EXPECT_EQ(Got.Lines.first(), "show\n");
     // No leftover of the private folder the socket was made in.
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-              QStringList({"Notelark"}));
+              QStringList({u"Notelark"_s}));
 }
 
 TEST(LocalSocket, APathTooLongForASocketIsRefused) {
-    const QString Path = QStringLiteral("/tmp/") + QString(200, 'x');
+    const QString Path = QStringLiteral("/tmp/") + QString(200, u'x');
     TLocalServer Server;
     EXPECT_FALSE(Server.Listen(Path));
     EXPECT_FALSE(SendToLocalServer(Path, "show\n"));

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Titles and texts of the pages the cases filter.
@@ -57,8 +59,8 @@ TEST(PageFilter, TitleMatchesComeFirstThenTextMatches) {
 
 // Typing on narrows what the last text found; any other edit searches every page again.
 TEST(PageFilter, TypingOnAndDeletingGiveWhatAFreshFilterGives) {
-    const QStringList Steps = {"s", "sh", "sho", "ho", "o",   "oX",
-                               "o", "",   "t",   "tr", "tri", "trip"};
+    const QStringList Steps = {u"s"_s, u"sh"_s, u"sho"_s, u"ho"_s, u"o"_s,   u"oX"_s,
+                               u"o"_s, u""_s,   u"t"_s,   u"tr"_s, u"tri"_s, u"trip"_s};
     TPageFilter Typing;
     Typing.SetPages(Titles, Texts);
     for (const QString& Typed : Steps) {

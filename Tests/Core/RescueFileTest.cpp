@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class RescueFile : public ::testing::Test {
@@ -17,10 +19,10 @@ protected:
     void SetUp() override {
         OldTmp = qgetenv("TMPDIR");
         OldHome = qgetenv("HOME");
-        qputenv("TMPDIR", QFile::encodeName(Folder.Root() + "/tmp"));
-        qputenv("HOME", QFile::encodeName(Folder.Root() + "/home"));
-        QDir().mkpath(Folder.Root() + "/tmp");
-        QDir().mkpath(Folder.Root() + "/home");
+        qputenv("TMPDIR", QFile::encodeName(Folder.Root() + u"/tmp"_s));
+        qputenv("HOME", QFile::encodeName(Folder.Root() + u"/home"_s));
+        QDir().mkpath(Folder.Root() + u"/tmp"_s);
+        QDir().mkpath(Folder.Root() + u"/home"_s);
     }
     void TearDown() override {
         qputenv("TMPDIR", OldTmp);
@@ -29,13 +31,13 @@ protected:
 
     TTempProgramFolder Folder;
     QByteArray OldTmp, OldHome;
-    const TPageItems Unsaved{{0, "", QStringLiteral("购物"), QStringLiteral("牛奶\r\n鸡蛋\r\n")},
-                             {3, "", "Second", "no line break"}};
+    const TPageItems Unsaved{{0, u""_s, QStringLiteral("购物"), QStringLiteral("牛奶\r\n鸡蛋\r\n")},
+                             {3, u""_s, u"Second"_s, u"no line break"_s}};
 };
 
 TEST_F(RescueFile, TextsGoOutsideDataAndAreToldOnce) {
     const QString FileName = WriteRescueFile(Unsaved);
-    EXPECT_EQ(QFileInfo(FileName).absolutePath(), Folder.DataHome() + "/notelark/rescue");
+    EXPECT_EQ(QFileInfo(FileName).absolutePath(), Folder.DataHome() + u"/notelark/rescue"_s);
     EXPECT_EQ(ReadFileBytes(FileName), QStringLiteral("======== 购物 ========\n牛奶\r\n鸡蛋\r\n\n"
                                                       "======== Second ========\nno line break\n\n")
                                            .toUtf8());
@@ -53,16 +55,16 @@ TEST_F(RescueFile, TextsGoOutsideDataAndAreToldOnce) {
 // The folders in turn, each when those before cannot be written: the program's own, the
 // program folder, the temporary folder, home; and the caller hears when none takes the file.
 TEST_F(RescueFile, FallsBackFolderByFolder) {
-    const QString Blocker = Folder.Root() + "/blocker"; // a file: nothing can go below it
+    const QString Blocker = Folder.Root() + u"/blocker"_s; // a file: nothing can go below it
     WriteFileAtomic(Blocker, "");
     const QString Program = Folder.ProgramPath();
-    const QString Tmp = Folder.Root() + "/tmp";
-    const QString Home = Folder.Root() + "/home";
+    const QString Tmp = Folder.Root() + u"/tmp"_s;
+    const QString Home = Folder.Root() + u"/home"_s;
     const auto Block = [&](int Count) {
         // The data home cannot hold folders: a file stands where the rescue folder's parent goes.
         if (Count > 0)
-            WriteFileAtomic(Folder.DataHome() + "/notelark", "in the way");
-        SetAppPathOverride(Count > 1 ? Blocker + "/program" : Program);
+            WriteFileAtomic(Folder.DataHome() + u"/notelark"_s, "in the way");
+        SetAppPathOverride(Count > 1 ? Blocker + u"/program"_s : Program);
         qputenv("TMPDIR", QFile::encodeName(Count > 2 ? Blocker : Tmp));
         qputenv("HOME", QFile::encodeName(Count > 3 ? Blocker + "/home" : Home));
     };
@@ -70,16 +72,16 @@ TEST_F(RescueFile, FallsBackFolderByFolder) {
         int Blocked;
         QString Expected; // where the file goes; empty: nowhere
     } Cases[] = {
-        {0, Folder.DataHome() + "/notelark/rescue"},
+        {0, Folder.DataHome() + u"/notelark/rescue"_s},
         {1, QDir(Program).absolutePath()},
         {2, Tmp + QStringLiteral("/notelark-rescue-%1").arg(::getuid())},
         {3, Home},
-        {4, ""},
+        {4, u""_s},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Blocked);
-        QDir(Folder.DataHome() + "/notelark").removeRecursively();
-        QFile::remove(Folder.DataHome() + "/notelark");
+        QDir(Folder.DataHome() + u"/notelark"_s).removeRecursively();
+        QFile::remove(Folder.DataHome() + u"/notelark"_s);
         Block(Case.Blocked);
         if (Case.Expected.isEmpty()) {
             EXPECT_THROW(WriteRescueFile(Unsaved), EFileError);

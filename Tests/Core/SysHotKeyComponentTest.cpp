@@ -5,6 +5,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A window with a hot key component whose desktop is a fake.
@@ -25,7 +27,7 @@ protected:
     }
 
     // The log since the last call, entries separated by ", ".
-    std::string TakeLog() { return std::exchange(Log, {}).join(", ").toStdString(); }
+    std::string TakeLog() { return std::exchange(Log, {}).join(u", "_s).toStdString(); }
 
     QStringList Log;
     QSet<quint32> Taken;
@@ -63,13 +65,13 @@ TEST_F(SysHotKeyComponent, OwnerMustExistAndHoldOnlyOne) {
         TSysHotKey Orphan(nullptr);
         FAIL() << "created without owner";
     } catch (const ESysHotKeyError& E) {
-        EXPECT_EQ(E.Message(), "The owner of TSysHotKey cannot be nil");
+        EXPECT_EQ(E.Message(), u"The owner of TSysHotKey cannot be nil"_s);
     }
     try {
         new TSysHotKey(Owner.get());
         FAIL() << "second component on one owner";
     } catch (const ESysHotKeyError& E) {
-        EXPECT_EQ(E.Message(), "No more than one TSysHotKey component on a form");
+        EXPECT_EQ(E.Message(), u"No more than one TSysHotKey component on a form"_s);
     }
     EXPECT_EQ(Owner->findChildren<TSysHotKey*>().size(), 1);
 
@@ -103,7 +105,7 @@ TEST_F(SysHotKeyComponent, KeyRegistersAtOnceAndChangesReRegister) {
     Second->SetModifiers({moControl, moShift});
     Second->SetVirtualKey(vkF5);
     EXPECT_EQ(TakeLog(), "+1 6 74");
-    EXPECT_EQ(Second->GetDisplayName(), "ShiftControl_F5");
+    EXPECT_EQ(Second->GetDisplayName(), u"ShiftControl_F5"_s);
 }
 
 TEST_F(SysHotKeyComponent, RefusedCombinationStaysUnregisteredUntilAnotherIsChosen) {
@@ -222,13 +224,13 @@ TEST_F(SysHotKeyComponent, PressFiresTheItemThenTheComponentWithItsIndex) {
     Desktop->Press(-1);
     Keys->Items(1)->SetEnabled(false);
     Desktop->Press(1);
-    EXPECT_EQ(Events.join(", ").toStdString(), "item X, component 1, item Z, component 0");
+    EXPECT_EQ(Events.join(u", "_s).toStdString(), "item X, component 1, item Z, component 0");
 
     // Without an item event the component's still fires.
     Keys->Items(0)->OnHotKey = nullptr;
     Events.clear();
     Desktop->Press(0);
-    EXPECT_EQ(Events.join(", ").toStdString(), "component 0");
+    EXPECT_EQ(Events.join(u", "_s).toStdString(), "component 0");
 }
 
 TEST_F(SysHotKeyComponent, HandlerMayDestroyTheWindow) {
@@ -267,7 +269,7 @@ TEST_F(SysHotKeyComponent, AssignedItemsRegisterWithTheirValues) {
     Off->SetVirtualKey(vkX);
     Off->SetEnabled(false);
     EXPECT_FALSE(Wanted->Registered()); // a collection without component registers nothing
-    EXPECT_EQ(Wanted->GetDisplayName(), "Alt_Z");
+    EXPECT_EQ(Wanted->GetDisplayName(), u"Alt_Z"_s);
 
     THotKeyItem* Old = Component->HotKeys()->Add();
     Old->SetVirtualKey(vkA);
@@ -277,7 +279,7 @@ TEST_F(SysHotKeyComponent, AssignedItemsRegisterWithTheirValues) {
     THotKeys* Keys = Component->HotKeys();
     ASSERT_EQ(Keys->Count(), 2);
     EXPECT_TRUE(Keys->Items(0)->Registered());
-    EXPECT_EQ(Keys->Items(0)->GetDisplayName(), "Alt_Z");
+    EXPECT_EQ(Keys->Items(0)->GetDisplayName(), u"Alt_Z"_s);
     EXPECT_FALSE(Keys->Items(1)->Enabled());
     EXPECT_FALSE(Keys->Items(1)->Registered());
     EXPECT_EQ(Keys->Items(1)->VirtualKey(), vkX);

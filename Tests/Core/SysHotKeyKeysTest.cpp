@@ -1,8 +1,10 @@
-#include "Core/SysHotKey.h"
+#include "Core/VirtualKey.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+
+using namespace Qt::StringLiterals;
 
 TEST(VirtualKeys, CodesAndNamesRunInStep) {
     struct Case {
@@ -65,7 +67,7 @@ TEST(VirtualKeys, StoredOrdinalsAreChecked) {
     for (qint64 Bad : {qint64(-1), qint64(103), qint64(255), qint64(256), qint64(1) << 40})
         EXPECT_FALSE(VirtualKeyFromOrdinal(Bad).has_value()) << Bad;
     // A byte that names no key (possible in an enumeration variable) is read as vkNone.
-    EXPECT_EQ(VirtualKeyName(TVirtualKey(200)), "None");
+    EXPECT_EQ(VirtualKeyName(TVirtualKey(200)), u"None"_s);
 }
 
 TEST(HotKeyModifiers, BitsAndNames) {
@@ -77,9 +79,9 @@ TEST(HotKeyModifiers, BitsAndNames) {
     EXPECT_FALSE(THotKeyModifiers::FromBits(16).has_value());
     EXPECT_FALSE(THotKeyModifiers::FromBits(-4).has_value());
 
-    EXPECT_EQ(HotKeyName({moAlt}, vkZ), "Alt_Z");
-    EXPECT_EQ(HotKeyName({moShift, moControl}, vkF5), "ShiftControl_F5");
-    EXPECT_EQ(HotKeyName({}, vkNone), "None");
-    EXPECT_EQ(HotKeyName({}, vkF5), "F5");
-    EXPECT_EQ(HotKeyName({moWin, moAlt, moControl, moShift}, vkApps), "ShiftControlAltWin_Apps");
+    EXPECT_EQ(HotKeyName({moAlt}, vkZ), u"Alt_Z"_s);
+    EXPECT_EQ(HotKeyName({moShift, moControl}, vkF5), u"ShiftControl_F5"_s);
+    EXPECT_EQ(HotKeyName({}, vkNone), u"None"_s);
+    EXPECT_EQ(HotKeyName({}, vkF5), u"F5"_s);
+    EXPECT_EQ(HotKeyName({moWin, moAlt, moControl, moShift}, vkApps), u"ShiftControlAltWin_Apps"_s);
 }

@@ -18,6 +18,8 @@
 #include <memory>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr quint8 VK_Z = 0x5A;
@@ -179,7 +181,7 @@ private Q_SLOTS:
             Events << QStringLiteral("component %1").arg(Index);
         };
         PressKeys(QStringLiteral("alt+z"));
-        QTRY_COMPARE(Events, QStringList({"item", "component 0"}));
+        QTRY_COMPARE(Events, QStringList({u"item"_s, u"component 0"_s}));
     }
 
     void keysTheServerLacksCannotRegister() {

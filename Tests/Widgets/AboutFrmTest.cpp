@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 // Stands in for the desktop's mail program and browser.
 class TUrlCatcher : public QObject {
     Q_OBJECT
@@ -31,7 +33,7 @@ void TAboutFormTest::VersionFollowsTheNameByEightPixels() {
     TAboutForm Form;
     QCOMPARE(Form.SoftNameLabel->text(), QStringLiteral("Notelark"));
     QCOMPARE(Form.VersionLabel->text(), QStringLiteral(NOTELARK_VERSION));
-    const int NameWidth = QFontMetrics(Form.SoftNameLabel->font()).horizontalAdvance("Notelark");
+    const int NameWidth = QFontMetrics(Form.SoftNameLabel->font()).horizontalAdvance(u"Notelark"_s);
     QVERIFY(Form.SoftNameLabel->width() >= NameWidth);
     QCOMPARE(Form.VersionLabel->x(), Form.SoftNameLabel->x() + Form.SoftNameLabel->width() + 8);
     QCOMPARE(Form.VersionLabel->y(), Form.SoftNameLabel->y());

@@ -1,6 +1,7 @@
 #include "UI/Dialogs/ConfigFrm.h"
 #include "Core/Settings/AppConfigMgr.h"
 #include "ModalDialogs.h"
+#include "Platform/Core/HotKeyBackend.h"
 #include "UI/Controls/HotKeyEdit.h"
 #include "UI/Controls/PadMemo.h"
 #include "UI/Dialogs/InputFrm.h"
@@ -28,6 +29,8 @@
 #include <memory>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Opens the dialog with ShowConfigDialog, runs Action in it and returns what it returned.
@@ -39,7 +42,7 @@ bool RunConfigDialog(int ActivePage, const std::function<void(TConfigForm*)>& Ac
 // Answers the next custom-text dialog with Text (or cancels it when Text is null).
 void AnswerMemo(const QString& Expected, const QString& Text) {
     WhenModalOpen<TInputMemoForm>([Expected, Text](TInputMemoForm* Form) {
-        QCOMPARE(Form->PromptLabel->text(), "请输入自定义文本:");
+        QCOMPARE(Form->PromptLabel->text(), u"请输入自定义文本:"_s);
         QCOMPARE(Form->Memo->Text(), Expected);
         if (Text.isNull())
             return;
@@ -51,8 +54,8 @@ void AnswerMemo(const QString& Expected, const QString& Text) {
 // Answers the next delete question by closing the box the given way.
 void AnswerDelete(const std::function<void(TMessageForm*)>& Close) {
     WhenModalOpen<TMessageForm>([Close](TMessageForm* Box) {
-        QCOMPARE(Box->Message(), "确实删除吗？");
-        QCOMPARE(Box->windowTitle(), "确认");
+        QCOMPARE(Box->Message(), u"确实删除吗？"_s);
+        QCOMPARE(Box->windowTitle(), u"确认"_s);
         Close(Box);
     });
 }
@@ -112,17 +115,17 @@ private Q_SLOTS:
 
     void OpensWithTheDefaults() {
         const bool Result = RunConfigDialog(0, [](TConfigForm* Form) {
-            QCOMPARE(Form->windowTitle(), "设置");
+            QCOMPARE(Form->windowTitle(), u"设置"_s);
             QCOMPARE(Form->PageControl->currentIndex(), 0);
             QCOMPARE(QApplication::focusWidget(), Form->RunOnStartupCheckBox);
             QVERIFY(Form->RunOnStartupCheckBox->isChecked());
             QVERIFY(Form->MinOnCloseCheckBox->isChecked());
-            QCOMPARE(Form->UiLanguageComboBox->currentText(), QStringLiteral("自动"));
-            QCOMPARE(Form->DblClickTitleButtons->checkedButton()->text(), "删除页面");
-            QCOMPARE(Form->BaseHotKey->text(), "Z");
-            QCOMPARE(CheckedModifiers(Form), QStringList{"Alt"});
-            QCOMPARE(Form->InsLineEdit->text(), "crlf() + chars('-', 80) + crlf()");
-            QCOMPARE(Form->InsDateEdit->text(), "date() + ' ' + time()");
+            QCOMPARE(Form->UiLanguageComboBox->currentText(), u"自动"_s);
+            QCOMPARE(Form->DblClickTitleButtons->checkedButton()->text(), u"删除页面"_s);
+            QCOMPARE(Form->BaseHotKey->text(), u"Z"_s);
+            QCOMPARE(CheckedModifiers(Form), QStringList{u"Alt"_s});
+            QCOMPARE(Form->InsLineEdit->text(), u"crlf() + chars('-', 80) + crlf()"_s);
+            QCOMPARE(Form->InsDateEdit->text(), u"date() + ' ' + time()"_s);
             QCOMPARE(Form->InsLineDateEdit->text(), AppConfig->InsertLineDateText());
             QCOMPARE(Form->InsCustomListBox->count(), 0);
             Form->OkButton->click();
@@ -161,8 +164,8 @@ private Q_SLOTS:
             Mods->item(1)->setCheckState(Qt::Unchecked); // Alt
             Mods->setCurrentRow(2);                      // Shift, by the keyboard
             QTest::keyClick(Mods, Qt::Key_Space);
-            QCOMPARE(CheckedModifiers(Form), QStringList({"Ctrl", "Shift"}));
-            Form->InsDateEdit->setText("");
+            QCOMPARE(CheckedModifiers(Form), QStringList({u"Ctrl"_s, u"Shift"_s}));
+            Form->InsDateEdit->setText(u""_s);
             Form->HistoryLimitEdit->setValue(512);
             Form->PageHistoryCheckBox->setChecked(false);
             QVERIFY(!Form->HistoryLimitEdit->isEnabled());
@@ -176,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(AppConfig->DblClickTitleActionType(), dctChgPageTitle);
         QCOMPARE(AppConfig->HotKeyModifiers().Bits(), 3);
         QCOMPARE(AppConfig->HotKeyBase(), vkF5);
-        QCOMPARE(AppConfig->InsertDateText(), "");
+        QCOMPARE(AppConfig->InsertDateText(), u""_s);
         QVERIFY(!AppConfig->PageHistory());
         QCOMPARE(AppConfig->PageHistoryLimitMB(), 512);
     }
@@ -185,7 +188,7 @@ private Q_SLOTS:
     void ClearedHotKeyAndEscape() {
         QVERIFY(RunConfigDialog(1, [](TConfigForm* Form) {
             QTest::keyClick(Form->BaseHotKey, Qt::Key_Backspace);
-            QCOMPARE(Form->BaseHotKey->text(), "无");
+            QCOMPARE(Form->BaseHotKey->text(), u"无"_s);
             Form->OkButton->click();
         }));
         QCOMPARE(AppConfig->HotKeyBase(), vkNone);
@@ -236,7 +239,7 @@ private Q_SLOTS:
         QTest::keyClick(&Edit, Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
         QCOMPARE(int(ShortCutToVirtualKey(Edit.HotKey())), Expected);
         QCOMPARE(Edit.text(),
-                 Expected == vkNone ? QString("无") : VirtualKeyName(TVirtualKey(Expected)));
+                 Expected == vkNone ? QString(u"无"_s) : VirtualKeyName(TVirtualKey(Expected)));
     }
 
     // Every key of the table can be chosen with some key Qt reports.
@@ -261,49 +264,49 @@ private Q_SLOTS:
     // and by a double click.
     void AddAndModifyCustomText() {
         const bool Result = RunConfigDialog(2, [](TConfigForm* Form) {
-            AnswerMemo("", "a\r\nb c");
+            AnswerMemo(u""_s, u"a\r\nb c"_s);
             Form->InsCustomAddButton->click();
-            QCOMPARE(CustomItems(Form), QStringList{"a,\"b c\""});
+            QCOMPARE(CustomItems(Form), QStringList{u"a,\"b c\""_s});
 
-            AnswerMemo("a\r\nb c", QString());
+            AnswerMemo(u"a\r\nb c"_s, QString());
             SelectCustom(Form, 0);
             Form->InsCustomModifyButton->click();
-            QCOMPARE(CustomItems(Form), QStringList{"a,\"b c\""});
+            QCOMPARE(CustomItems(Form), QStringList{u"a,\"b c\""_s});
 
-            AnswerMemo("a\r\nb c", "x\r\ny\r\n");
+            AnswerMemo(u"a\r\nb c"_s, u"x\r\ny\r\n"_s);
             QListWidget* List = Form->InsCustomListBox;
             const QRect Item = List->visualItemRect(List->item(0));
             QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Item.center());
             QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, Item.center());
-            QCOMPARE(CustomItems(Form), QStringList{"x,y"});
+            QCOMPARE(CustomItems(Form), QStringList{u"x,y"_s});
             QCOMPARE(List->currentRow(), 0);
             Form->OkButton->click();
         });
         QVERIFY(Result);
-        QCOMPARE(AppConfig->InsertCustomList(), QStringList{"x,y"});
+        QCOMPARE(AppConfig->InsertCustomList(), QStringList{u"x,y"_s});
     }
 
     void CancelLeavesTheCustomList() {
-        AppConfig->SetInsertCustomList({"x", "y"});
+        AppConfig->SetInsertCustomList({u"x"_s, u"y"_s});
         const bool Result = RunConfigDialog(2, [](TConfigForm* Form) {
-            AnswerMemo("", "new");
+            AnswerMemo(u""_s, u"new"_s);
             Form->InsCustomAddButton->click();
             SelectCustom(Form, 0);
-            AnswerMemo("x", "changed");
+            AnswerMemo(u"x"_s, u"changed"_s);
             Form->InsCustomModifyButton->click();
             SelectCustom(Form, 1);
             AnswerDelete([](TMessageForm* Box) { Box->Buttons.at(0)->click(); });
             Form->InsCustomDeleteButton->click();
-            QCOMPARE(CustomItems(Form), QStringList({"changed", "new"}));
+            QCOMPARE(CustomItems(Form), QStringList({u"changed"_s, u"new"_s}));
             Form->CancelButton->click();
         });
         QVERIFY(!Result);
-        QCOMPARE(AppConfig->InsertCustomList(), QStringList({"x", "y"}));
+        QCOMPARE(AppConfig->InsertCustomList(), QStringList({u"x"_s, u"y"_s}));
     }
 
     // Only Yes deletes; without a selection nothing is asked.
     void DeleteAsks() {
-        AppConfig->SetInsertCustomList({"x", "y"});
+        AppConfig->SetInsertCustomList({u"x"_s, u"y"_s});
         RunConfigDialog(2, [](TConfigForm* Form) {
             SelectCustom(Form, 1);
             AnswerDelete([](TMessageForm* Box) { QTest::keyClick(Box, Qt::Key_Escape); });
@@ -312,12 +315,12 @@ private Q_SLOTS:
             Form->InsCustomDeleteButton->click();
             AnswerDelete([](TMessageForm* Box) { Box->Buttons.at(1)->click(); });
             Form->InsCustomDeleteButton->click();
-            QCOMPARE(CustomItems(Form), QStringList({"x", "y"}));
+            QCOMPARE(CustomItems(Form), QStringList({u"x"_s, u"y"_s}));
 
             AnswerDelete(
                 [](TMessageForm* Box) { QTest::keyClick(Box->focusWidget(), Qt::Key_Return); });
             Form->InsCustomDeleteButton->click();
-            QCOMPARE(CustomItems(Form), QStringList{"x"});
+            QCOMPARE(CustomItems(Form), QStringList{u"x"_s});
             Form->InsCustomListBox->clearSelection();
 
             // A dialog opened now would be reported and closed by the check below.
@@ -332,7 +335,7 @@ private Q_SLOTS:
             Form->InsCustomModifyButton->click();
             QTest::qWait(10);
             QVERIFY(!Asked);
-            QCOMPARE(CustomItems(Form), QStringList{"x"});
+            QCOMPARE(CustomItems(Form), QStringList{u"x"_s});
         });
     }
 
@@ -420,7 +423,7 @@ private Q_SLOTS:
             for (QWidget* W : Shown) {
                 if (!W->isVisible() || W->parentWidget()->inherits("QAbstractScrollArea"))
                     continue;
-                const QString Name = W->objectName() + " " + W->metaObject()->className();
+                const QString Name = W->objectName() + u" "_s + W->metaObject()->className();
                 QVERIFY2(W->parentWidget()->rect().contains(W->geometry()), qPrintable(Name));
                 // The style's smallest push button is wider than the designed ones: their text
                 // is what must fit.
@@ -449,7 +452,7 @@ private Q_SLOTS:
         const QString Dir = qEnvironmentVariable("NOTELARK_SCREENSHOT_DIR");
         if (Dir.isEmpty())
             QSKIP("NOTELARK_SCREENSHOT_DIR not set");
-        AppConfig->SetInsertCustomList({"\"'abc' + date()\"", "a,\"b c\""});
+        AppConfig->SetInsertCustomList({u"\"'abc' + date()\""_s, u"a,\"b c\""_s});
         TConfigForm Form;
         Form.SettingsToControls();
         Form.show();

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A row as the user reads it: page, line number, the shown line, and the highlighted part.
@@ -43,7 +45,7 @@ QList<TRow> Rows(const TFindAllDialog& Dialog) {
 }
 
 char* toString(const TRow& Row) {
-    return QTest::toString(QStringList{Row.Page, Row.Line, Row.Text, Row.Highlighted}.join('|'));
+    return QTest::toString(QStringList{Row.Page, Row.Line, Row.Text, Row.Highlighted}.join(u'|'));
 }
 
 // Each chosen match: "page pos length".
@@ -79,21 +81,21 @@ private Q_SLOTS:
 };
 
 void TFindAllFrmTest::RowsFollowTheTypedText() {
-    TDialogFixture F({{"Shopping", "milk\r\nEggs and eggs\r\n"},
-                      {"Work", "call Bob\r\n"},
-                      {"Recipes", "\r\n\r\nboil the eggs\r\n"}});
-    F.Type("egg");
-    const QList<TRow> Any = {{"Shopping", "2", "Eggs and eggs", "Egg"},
-                             {"Shopping", "2", "Eggs and eggs", "egg"},
-                             {"Recipes", "3", "boil the eggs", "egg"}};
+    TDialogFixture F({{u"Shopping"_s, u"milk\r\nEggs and eggs\r\n"_s},
+                      {u"Work"_s, u"call Bob\r\n"_s},
+                      {u"Recipes"_s, u"\r\n\r\nboil the eggs\r\n"_s}});
+    F.Type(u"egg"_s);
+    const QList<TRow> Any = {{u"Shopping"_s, u"2"_s, u"Eggs and eggs"_s, u"Egg"_s},
+                             {u"Shopping"_s, u"2"_s, u"Eggs and eggs"_s, u"egg"_s},
+                             {u"Recipes"_s, u"3"_s, u"boil the eggs"_s, u"egg"_s}};
     QTRY_COMPARE(Rows(F.Dialog), Any);
     QCOMPARE(F.Dialog.NoteLabel->text(), QStringLiteral("找到 3 处。"));
     F.Dialog.MatchCaseCheck->setChecked(true);
-    F.Type("s");
-    const QList<TRow> Case = {{"Shopping", "2", "Eggs and eggs", "eggs"},
-                              {"Recipes", "3", "boil the eggs", "eggs"}};
+    F.Type(u"s"_s);
+    const QList<TRow> Case = {{u"Shopping"_s, u"2"_s, u"Eggs and eggs"_s, u"eggs"_s},
+                              {u"Recipes"_s, u"3"_s, u"boil the eggs"_s, u"eggs"_s}};
     QTRY_COMPARE(Rows(F.Dialog), Case);
-    F.Type("x");
+    F.Type(u"x"_s);
     QTRY_COMPARE(Rows(F.Dialog), QList<TRow>());
     QCOMPARE(F.Dialog.NoteLabel->text(), QStringLiteral("找不到“eggsx”"));
 }
@@ -101,8 +103,8 @@ void TFindAllFrmTest::RowsFollowTheTypedText() {
 void TFindAllFrmTest::LongLinesShowTheMatchAndManyMatchesAreCapped() {
     const QString Long =
         QString(300, QChar(u'a')) + QStringLiteral("\tneedle") + QString(300, QChar(u'b'));
-    TDialogFixture F({{"Long", Long}, {"Many", QString(2000, QChar(u'z'))}});
-    F.Type("needle");
+    TDialogFixture F({{u"Long"_s, Long}, {u"Many"_s, QString(2000, QChar(u'z'))}});
+    F.Type(u"needle"_s);
     QTRY_COMPARE(F.Dialog.ResultList->topLevelItemCount(), 1);
     const TRow Row = Rows(F.Dialog).first();
     QCOMPARE(Row.Highlighted, QStringLiteral("needle"));
@@ -112,14 +114,14 @@ void TFindAllFrmTest::LongLinesShowTheMatchAndManyMatchesAreCapped() {
     QVERIFY(Row.Text.size() <= TFindAllDialog::MaxLineChars + 2);
 
     F.Dialog.FindEdit->clear();
-    F.Type("z");
+    F.Type(u"z"_s);
     QTRY_COMPARE(F.Dialog.ResultList->topLevelItemCount(), TFindAllDialog::MaxRows);
     QVERIFY(F.Dialog.NoteLabel->text().contains(QString::number(TFindAllDialog::MaxRows)));
 }
 
 void TFindAllFrmTest::MatchIsPaintedHighlighted() {
-    TDialogFixture F(QList<TPageText>{{"P", "plain words then MARK and more words"}});
-    F.Type("MARK");
+    TDialogFixture F(QList<TPageText>{{u"P"_s, u"plain words then MARK and more words"_s}});
+    F.Type(u"MARK"_s);
     QTRY_COMPARE(F.Dialog.ResultList->topLevelItemCount(), 1);
     QTest::qWait(20);
     const QImage Shot = F.Dialog.ResultList->viewport()->grab().toImage();
@@ -134,8 +136,8 @@ void TFindAllFrmTest::MatchIsPaintedHighlighted() {
 }
 
 void TFindAllFrmTest::EnterAndDoubleClickChooseAMatch() {
-    TDialogFixture F({{"A", "x\r\nfind me\r\n"}, {"B", "find"}});
-    F.Type("find");
+    TDialogFixture F({{u"A"_s, u"x\r\nfind me\r\n"_s}, {u"B"_s, u"find"_s}});
+    F.Type(u"find"_s);
     QTRY_COMPARE(F.Dialog.ResultList->topLevelItemCount(), 2);
     QTest::keyClick(F.Dialog.FindEdit, Qt::Key_Return);
     QTest::keyClick(F.Dialog.FindEdit, Qt::Key_Down);
@@ -146,9 +148,9 @@ void TFindAllFrmTest::EnterAndDoubleClickChooseAMatch() {
     QTest::mouseClick(View, Qt::LeftButton, {}, Row.center());
     QTest::mouseDClick(View, Qt::LeftButton, {}, Row.center());
     QTest::mouseRelease(View, Qt::LeftButton, {}, Row.center());
-    QCOMPARE(F.Chosen.join(","), QStringList({"0 3 4", "1 0 4", "0 3 4"}).join(","));
+    QCOMPARE(F.Chosen.join(u","_s), QStringList({u"0 3 4"_s, u"1 0 4"_s, u"0 3 4"_s}).join(u","_s));
     // Enter right after typing takes the rows of the whole text, not those of a key ago.
-    F.Type("x");
+    F.Type(u"x"_s);
     QTest::keyClick(F.Dialog.FindEdit, Qt::Key_Return);
     QCOMPARE(F.Chosen.size(), 3);
 }
@@ -177,13 +179,13 @@ void TFindAllFrmTest::WindowGoesToTheMatchInAnyPage() {
     auto* Dialog = Window.findChild<TFindAllDialog*>();
     QVERIFY(Dialog);
     QVERIFY(QTest::qWaitForWindowActive(Dialog));
-    TypeText(Dialog->FindEdit, "marker");
+    TypeText(Dialog->FindEdit, u"marker"_s);
     QTRY_COMPARE(Dialog->ResultList->topLevelItemCount(), 5);
-    const QList<TRow> Expected = {{"P0", "2", "stored 0 marker", "marker"},
-                                  {"P1", "3", "new marker here", "marker"},
-                                  {"P2", "2", "stored 2 marker", "marker"},
-                                  {"P3", "2", "stored 3 marker", "marker"},
-                                  {"P4", "2", "stored 4 marker", "marker"}};
+    const QList<TRow> Expected = {{u"P0"_s, u"2"_s, u"stored 0 marker"_s, u"marker"_s},
+                                  {u"P1"_s, u"3"_s, u"new marker here"_s, u"marker"_s},
+                                  {u"P2"_s, u"2"_s, u"stored 2 marker"_s, u"marker"_s},
+                                  {u"P3"_s, u"2"_s, u"stored 3 marker"_s, u"marker"_s},
+                                  {u"P4"_s, u"2"_s, u"stored 4 marker"_s, u"marker"_s}};
     QCOMPARE(Rows(*Dialog), Expected);
     // Read out as page, line, text.
     QCOMPARE(Dialog->ResultList->topLevelItem(1)->data(0, Qt::AccessibleTextRole).toString(),

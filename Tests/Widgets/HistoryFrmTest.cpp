@@ -4,6 +4,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The difference view as the user reads it: one entry per line, "+" for a line only the version
@@ -59,24 +61,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("Expected");
         QTest::newRow("same") << "a\r\nb\r\n"
                               << "a\r\nb\r\n"
-                              << QStringList{" a", " b"};
+                              << QStringList{u" a"_s, u" b"_s};
         QTest::newRow("a changed word")
             << "keep\r\nold words here\r\n"
             << "keep\r\nnew words here\r\n"
-            << QStringList{" keep", "-old words here [old]", "+new words here [new]"};
+            << QStringList{u" keep"_s, u"-old words here [old]"_s, u"+new words here [new]"_s};
         QTest::newRow("a line the version has more") << "a\r\nc\r\n"
                                                      << "a\r\nb\r\nc\r\n"
-                                                     << QStringList{" a", "+b", " c"};
+                                                     << QStringList{u" a"_s, u"+b"_s, u" c"_s};
         QTest::newRow("a line the page has more") << "a\r\nb\r\n"
                                                   << "a\r\n"
-                                                  << QStringList{" a", "-b"};
+                                                  << QStringList{u" a"_s, u"-b"_s};
         QTest::newRow("Chinese, character by character")
             << "今天开会\r\n"
             << "明天开会\r\n"
-            << QStringList{"-今天开会 [今]", "+明天开会 [明]"};
+            << QStringList{u"-今天开会 [今]"_s, u"+明天开会 [明]"_s};
         QTest::newRow("an emptied page") << ""
                                          << "x\r\ny\r\n"
-                                         << QStringList{"+x", "+y"};
+                                         << QStringList{u"+x"_s, u"+y"_s};
     }
     void Differences() {
         QFETCH(QString, Current);

@@ -3,6 +3,8 @@
 #include <QEnterEvent>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void Enter(QWidget* Widget) {
@@ -25,7 +27,7 @@ int BottomRowPixels(TCustomHyperLabel& Label, const QColor& Color) {
 }
 
 int LineHeight(const QFont& Font) {
-    return QFontMetrics(Font).boundingRect(QRect(0, 0, 100, 100), Qt::AlignLeft, "Xg").height();
+    return QFontMetrics(Font).boundingRect(QRect(0, 0, 100, 100), Qt::AlignLeft, u"Xg"_s).height();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class InputDialogsTest : public QObject {
     Q_OBJECT
 
@@ -14,49 +16,49 @@ private Q_SLOTS:
     // OK follows the text while an empty value is refused; a blank is not empty.
     void OkFollowsTheText() {
         TInputForm Form;
-        Form.SetData("c", "p", "", false, false);
+        Form.SetData(u"c"_s, u"p"_s, u""_s, false, false);
         QVERIFY(!Form.OkButton->isEnabled());
-        QTest::keyClicks(Form.ValueEdit, "a");
+        QTest::keyClicks(Form.ValueEdit, u"a"_s);
         QVERIFY(Form.OkButton->isEnabled());
         QTest::keyClick(Form.ValueEdit, Qt::Key_Backspace);
         QVERIFY(!Form.OkButton->isEnabled());
-        QTest::keyClicks(Form.ValueEdit, " ");
+        QTest::keyClicks(Form.ValueEdit, u" "_s);
         QVERIFY(Form.OkButton->isEnabled());
-        Form.SetData("c", "p", "", false, true);
+        Form.SetData(u"c"_s, u"p"_s, u""_s, false, true);
         QVERIFY(Form.OkButton->isEnabled());
 
         TInputMemoForm Memo;
-        Memo.SetData("c", "p", "", false, 0);
+        Memo.SetData(u"c"_s, u"p"_s, u""_s, false, 0);
         QVERIFY(!Memo.OkButton->isEnabled());
         QTest::keyClick(Memo.Memo, Qt::Key_Return);
         QVERIFY2(Memo.OkButton->isEnabled(), "a line break is text");
-        Memo.Memo->SetText("");
+        Memo.Memo->SetText(u""_s);
         QVERIFY(!Memo.OkButton->isEnabled());
-        Memo.SetData("c", "p", "", true, 0);
+        Memo.SetData(u"c"_s, u"p"_s, u""_s, true, 0);
         QVERIFY(Memo.OkButton->isEnabled());
     }
 
     void InputDialogResults() {
-        QString Value = "old";
+        QString Value = u"old"_s;
         WhenModalOpen<TInputForm>([](TInputForm* Form) {
-            QCOMPARE(Form->windowTitle(), "修改页面标题");
-            QCOMPARE(Form->ValueEdit->text(), "old");
+            QCOMPARE(Form->windowTitle(), u"修改页面标题"_s);
+            QCOMPARE(Form->ValueEdit->text(), u"old"_s);
             QTest::keyClick(Form->ValueEdit, Qt::Key_A, Qt::ControlModifier);
-            TypeText(Form->ValueEdit, " 新标题 ");
+            TypeText(Form->ValueEdit, u" 新标题 "_s);
             QTest::keyClick(Form->ValueEdit, Qt::Key_Return);
         });
-        QVERIFY(ShowInputDialog(nullptr, "修改页面标题", "标题:", Value, false, false));
-        QCOMPARE(Value, " 新标题 ");
+        QVERIFY(ShowInputDialog(nullptr, u"修改页面标题"_s, u"标题:"_s, Value, false, false));
+        QCOMPARE(Value, u" 新标题 "_s);
 
         WhenModalOpen<TInputForm>([](TInputForm* Form) {
-            TypeText(Form->ValueEdit, "x");
+            TypeText(Form->ValueEdit, u"x"_s);
             QTest::keyClick(Form, Qt::Key_Escape);
         });
-        QVERIFY(!ShowInputDialog(nullptr, "c", "p", Value, false, false));
-        QCOMPARE(Value, " 新标题 ");
+        QVERIFY(!ShowInputDialog(nullptr, u"c"_s, u"p"_s, Value, false, false));
+        QCOMPARE(Value, u" 新标题 "_s);
 
         WhenModalOpen<TInputForm>([](TInputForm* Form) { Form->close(); });
-        QVERIFY(!ShowInputDialog(nullptr, "c", "p", Value, false, false));
+        QVERIFY(!ShowInputDialog(nullptr, u"c"_s, u"p"_s, Value, false, false));
 
         // Enter does nothing while OK is held back.
         Value.clear();
@@ -65,15 +67,15 @@ private Q_SLOTS:
             QVERIFY(Form->isVisible());
             Form->CancelButton->click();
         });
-        QVERIFY(!ShowInputDialog(nullptr, "c", "p", Value, false, false));
+        QVERIFY(!ShowInputDialog(nullptr, u"c"_s, u"p"_s, Value, false, false));
 
         WhenModalOpen<TInputForm>([](TInputForm* Form) {
             QCOMPARE(Form->ValueEdit->echoMode(), QLineEdit::Password);
             Form->OkButton->click();
         });
-        Value = "secret";
-        QVERIFY(ShowInputDialog(nullptr, "c", "p", Value, true, false));
-        QCOMPARE(Value, "secret");
+        Value = u"secret"_s;
+        QVERIFY(ShowInputDialog(nullptr, u"c"_s, u"p"_s, Value, true, false));
+        QCOMPARE(Value, u"secret"_s);
     }
 
     // Enter in the memo starts a line; the text comes back with CR LF and nothing added.
@@ -81,20 +83,20 @@ private Q_SLOTS:
         QString Value;
         WhenModalOpen<TInputMemoForm>([](TInputMemoForm* Form) {
             QCOMPARE(QApplication::focusWidget(), Form->Memo);
-            TypeText(Form->Memo, "第一行");
+            TypeText(Form->Memo, u"第一行"_s);
             QTest::keyClick(Form->Memo, Qt::Key_Return);
-            TypeText(Form->Memo, "b c");
+            TypeText(Form->Memo, u"b c"_s);
             QVERIFY(Form->isVisible());
             Form->OkButton->click();
         });
-        QVERIFY(ShowInputMemoDialog(nullptr, "添加", "请输入自定义文本:", Value, false, 0));
-        QCOMPARE(Value, "第一行\r\nb c");
+        QVERIFY(ShowInputMemoDialog(nullptr, u"添加"_s, u"请输入自定义文本:"_s, Value, false, 0));
+        QCOMPARE(Value, u"第一行\r\nb c"_s);
 
         WhenModalOpen<TInputMemoForm>([](TInputMemoForm* Form) {
-            QCOMPARE(Form->Memo->Text(), "第一行\r\nb c");
+            QCOMPARE(Form->Memo->Text(), u"第一行\r\nb c"_s);
             QTest::keyClick(Form->Memo, Qt::Key_Escape);
         });
-        QVERIFY(!ShowInputMemoDialog(nullptr, "修改", "请输入自定义文本:", Value, false, 0));
+        QVERIFY(!ShowInputMemoDialog(nullptr, u"修改"_s, u"请输入自定义文本:"_s, Value, false, 0));
     }
 
     void MemoDialogResizes() {
@@ -116,18 +118,18 @@ private Q_SLOTS:
     void MemoMaxLength() {
         TMemo Memo;
         Memo.SetMaxLength(5);
-        Memo.SetText("abc");
+        Memo.SetText(u"abc"_s);
         Memo.Select(3, 0);
-        TypeText(&Memo, "de");
+        TypeText(&Memo, u"de"_s);
         QTest::keyClick(&Memo, Qt::Key_Return);
-        TypeText(&Memo, "f");
-        QCOMPARE(Memo.Text(), "abcde");
-        Memo.SetText("a");
+        TypeText(&Memo, u"f"_s);
+        QCOMPARE(Memo.Text(), u"abcde"_s);
+        Memo.SetText(u"a"_s);
         Memo.Select(1, 0);
-        Memo.insertPlainText("\nxyz");
-        QCOMPARE(Memo.Text(), "a\r\nxy");
+        Memo.insertPlainText(u"\nxyz"_s);
+        QCOMPARE(Memo.Text(), u"a\r\nxy"_s);
         Memo.undo();
-        QCOMPARE(Memo.Text(), "a");
+        QCOMPARE(Memo.Text(), u"a"_s);
     }
 };
 

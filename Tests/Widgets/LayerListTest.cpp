@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // Layers are named L0, L1, ... in the order they were made, so a case can state the order.
 class LayerListTest : public QObject {
     Q_OBJECT
@@ -26,7 +28,7 @@ private:
         QStringList Names;
         for (int I = 0; I < List.LayerCount(); ++I)
             Names << List.GetLayer(I)->objectName();
-        return Names.join(' ');
+        return Names.join(u' ');
     }
     static void CheckOnlyActiveVisible(const TLayerList& List) {
         for (int I = 0; I < List.LayerCount(); ++I)
@@ -79,7 +81,7 @@ private Q_SLOTS:
         }) << 1 << "L0 L1" << 0;
         QTest::newRow("attached elsewhere") << 3 << 1 << Op([this](TLayerList& L) {
             L.GetLayer(1)->SetLayerList(Other.get());
-            QCOMPARE(Other->ActiveLayer()->objectName(), "L1");
+            QCOMPARE(Other->ActiveLayer()->objectName(), u"L1"_s);
         }) << 0 << "L0 L2" << 1;
     }
 
@@ -112,8 +114,8 @@ private Q_SLOTS:
         QCOMPARE(Message([&] { Layer->SetLayerIndex(-1); }),
                  "-1 is an invalid LayerIndex value. LayerIndex must be between 0 and 3");
         QCOMPARE(Layer->LayerIndex(), 1);
-        QCOMPARE(Message([&] { List->GetLayer(4); }), "List index out of bounds (4)");
-        QCOMPARE(Message([&] { List->GetLayer(-1); }), "List index out of bounds (-1)");
+        QCOMPARE(Message([&] { List->GetLayer(4); }), u"List index out of bounds (4)"_s);
+        QCOMPARE(Message([&] { List->GetLayer(-1); }), u"List index out of bounds (-1)"_s);
     }
 
     // A child fills its layer less the border, and activation hands it the keyboard focus.

@@ -304,7 +304,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("Result");
         QTest::newRow("new text") << QStringLiteral("xXx\r\nx\r\n") << QStringLiteral("x")
                                   << QStringLiteral("yyy\r\ny\r\n");
-        const QString Dashes(400, QChar('-'));
+        const QString Dashes(400, QChar(u'-'));
         QTest::newRow("in place") << QStringLiteral("abc\r\n%1\r\nxAbC\r\n中abc\r\n").arg(Dashes)
                                   << QStringLiteral("abc")
                                   << QStringLiteral("y\r\n%1\r\nxy\r\n中y\r\n").arg(Dashes);
@@ -518,7 +518,7 @@ private Q_SLOTS:
     }
 
     void InsertMenuListsTheCustomTextsBetweenTheSeparators() {
-        const QString Long(300, QChar('x'));
+        const QString Long(300, QChar(u'x'));
         AppConfig->SetInsertCustomList(
             {LinesToCommaText(QStringLiteral("  10 *\r\n3 ")), LinesToCommaText(Long)});
         OpenInsertMenu(Window());

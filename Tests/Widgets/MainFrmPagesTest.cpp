@@ -25,10 +25,12 @@
 #include <algorithm>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void WritePage(const QString& Folder, int Index, const QString& Title, const QString& Text) {
-    QDir().mkpath(Folder + "Data");
+    QDir().mkpath(Folder + u"Data"_s);
     QFile File(Folder + QStringLiteral("Data/page%1.txt").arg(Index));
     QVERIFY(File.open(QIODevice::WriteOnly));
     const QString Content = QStringLiteral("%1\r\n%2\r\n\r\n%3").arg(Index).arg(Title, Text);
@@ -47,7 +49,7 @@ QString ReadPage(const QString& FileName) {
 }
 
 QStringList PageFiles(const QString& Folder) {
-    return QDir(Folder + "Data").entryList({"*.txt"}, QDir::Files, QDir::Name);
+    return QDir(Folder + u"Data"_s).entryList({u"*.txt"_s}, QDir::Files, QDir::Name);
 }
 
 // The title of every stored page, in the store's order.
@@ -99,16 +101,16 @@ private Q_SLOTS:
 
     void EmptyFolderGivesOneDefaultPage() {
         Open({});
-        QCOMPARE(Tabs()->Tabs().Strings(), QStringList{"默认页"});
+        QCOMPARE(Tabs()->Tabs().Strings(), QStringList{u"默认页"_s});
         QCOMPARE(Tabs()->TabIndex(), 0);
         QCOMPARE(Form->Pages()->PageCount(), 1);
-        QCOMPARE(StoredTitles(), QStringList{"默认页"});
+        QCOMPARE(StoredTitles(), QStringList{u"默认页"_s});
     }
 
     void PagesComeFromTheStore() {
-        Open({"one", "二", "three"});
-        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"one", "二", "three"}));
-        QCOMPARE(Form->Pages()->PageMemo(1)->Text(), "text 1\r\n");
+        Open({u"one"_s, u"二"_s, u"three"_s});
+        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{u"one"_s, u"二"_s, u"three"_s}));
+        QCOMPARE(Form->Pages()->PageMemo(1)->Text(), u"text 1\r\n"_s);
         QCOMPARE(Named<TLayerList>(*Form, u"LayerList")->ActiveLayer(),
                  Form->Pages()->PageMemo(Tabs()->TabIndex())->parentWidget());
     }
@@ -128,9 +130,9 @@ private Q_SLOTS:
         QVERIFY(!Tabs()->ItemRect(30).isEmpty());
         QVERIFY(Tabs()->FirstTabIndex() > 0);
         QCOMPARE(QApplication::focusWidget(), Form->Pages()->PageMemo(30));
-        QTest::keyClicks(QApplication::focusWidget(), "typed ");
-        QCOMPARE(Form->Pages()->PageMemo(30)->Text(), "typed text 30\r\n");
-        QCOMPARE(Form->Pages()->PageMemo(0)->Text(), "text 0\r\n");
+        QTest::keyClicks(QApplication::focusWidget(), u"typed "_s);
+        QCOMPARE(Form->Pages()->PageMemo(30)->Text(), u"typed text 30\r\n"_s);
+        QCOMPARE(Form->Pages()->PageMemo(0)->Text(), u"text 0\r\n"_s);
     }
 
     void PageKeys_data() {
@@ -183,8 +185,8 @@ private Q_SLOTS:
         // the key itself typed nothing into the page left.
         auto* Focused = qobject_cast<TPadMemo*>(QApplication::focusWidget());
         QVERIFY(Focused && Focused->isVisible());
-        QTest::keyClicks(Focused, "x");
-        QVERIFY(Form->Pages()->PageMemo(Expected)->Text().contains("x"));
+        QTest::keyClicks(Focused, u"x"_s);
+        QVERIFY(Form->Pages()->PageMemo(Expected)->Text().contains(u"x"_s));
         if (Start != Expected)
             QCOMPARE(Form->Pages()->PageMemo(Start)->Text(),
                      QStringLiteral("text %1\r\n").arg(Start));
@@ -201,18 +203,18 @@ private Q_SLOTS:
         QTest::newRow("back after a new page") << "new" << 3;
     }
     void FirstVisitTakesTheKeyboard() {
-        Open({"p0", "p1", "p2", "p3"});
+        Open({u"p0"_s, u"p1"_s, u"p2"_s, u"p3"_s});
         QFETCH(QString, Way);
-        if (Way == "next") {
+        if (Way == u"next"_s) {
             Form->ActionByName(u"NextPageAction")->trigger();
-        } else if (Way == "previous") {
+        } else if (Way == u"previous"_s) {
             Form->ActionByName(u"PrevPageAction")->trigger();
-        } else if (Way == "click") {
+        } else if (Way == u"click"_s) {
             QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->ItemRect(2).center());
-        } else if (Way == "delete") {
+        } else if (Way == u"delete"_s) {
             AnswerMsgBox(mrYes);
             Form->ActionByName(u"DeletePageAction")->trigger();
-        } else if (Way == "new") {
+        } else if (Way == u"new"_s) {
             Form->ActionByName(u"NewPageAction")->trigger();
             Form->ActionByName(u"PrevPageAction")->trigger();
         }
@@ -223,16 +225,17 @@ private Q_SLOTS:
         Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         QCOMPARE(QApplication::focusWidget(), Form->Pages()->PageMemo(Expected));
-        QTest::keyClicks(QApplication::focusWidget(), "typed");
-        QVERIFY(Form->Pages()->PageMemo(Expected)->Text().startsWith("typed"));
+        QTest::keyClicks(QApplication::focusWidget(), u"typed"_s);
+        QVERIFY(Form->Pages()->PageMemo(Expected)->Text().startsWith(u"typed"_s));
     }
 
     void TimerSavesOnlyModifiedPages() {
-        Open({"a", "b"});
+        Open({u"a"_s, u"b"_s});
         const QStringList Files = PageFiles(Path());
         // A page written anew has a new modification time.
         const auto FileId = [this](const QString& Name) {
-            return QFileInfo(Path() + "Data/" + Name).fileTime(QFileDevice::FileModificationTime);
+            return QFileInfo(Path() + u"Data/"_s + Name)
+                .fileTime(QFileDevice::FileModificationTime);
         };
         const QDateTime Page0 = FileId(Files[0]), Page1 = FileId(Files[1]);
         // Nothing typed: no page is written.
@@ -243,8 +246,8 @@ private Q_SLOTS:
         Tabs()->SetTabIndex(1);
         Form->Pages()->ActiveMemo()->setFocus();
         Form->Pages()->ActiveMemo()->moveCursor(QTextCursor::End);
-        TypeText(Form->Pages()->ActiveMemo(), "中x");
-        QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + "Data/" + Files[1]),
+        TypeText(Form->Pages()->ActiveMemo(), u"中x"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + u"Data/"_s + Files[1]),
                                   QStringLiteral("1\r\nb\r\n\r\ntext 1\r\n中x\r\n"), 2500);
         QVERIFY(!Form->Pages()->ActiveMemo()->Modified());
         QCOMPARE(FileId(Files[0]), Page0);
@@ -253,10 +256,10 @@ private Q_SLOTS:
     void NewPageNaming_data() {
         QTest::addColumn<QStringList>("Titles");
         QTest::addColumn<QString>("Expected");
-        QTest::newRow("first") << QStringList{"a"} << "新建页";
-        QTest::newRow("taken") << QStringList{"新建页", "新建页(1)"} << "新建页(2)";
-        QTest::newRow("only numbered") << QStringList{"新建页(1)"} << "新建页";
-        QTest::newRow("gap") << QStringList{"新建页", "新建页(2)"} << "新建页(1)";
+        QTest::newRow("first") << QStringList{u"a"_s} << u"新建页"_s;
+        QTest::newRow("taken") << QStringList{u"新建页"_s, u"新建页(1)"_s} << u"新建页(2)"_s;
+        QTest::newRow("only numbered") << QStringList{u"新建页(1)"_s} << u"新建页"_s;
+        QTest::newRow("gap") << QStringList{u"新建页"_s, u"新建页(2)"_s} << u"新建页(1)"_s;
     }
     void NewPageNaming() {
         QFETCH(QStringList, Titles);
@@ -270,53 +273,53 @@ private Q_SLOTS:
     }
 
     void DeletingAnEmptyPageAsksNothingAndSkipsTheTrash() {
-        Open({"a", "b"});
+        Open({u"a"_s, u"b"_s});
         Form->ActionByName(u"NewPageAction")->trigger();
         const QStringList Before = PageFiles(Path());
-        const QDir Trash(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files");
+        const QDir Trash(qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files"_s);
         const qsizetype Trashed = Trash.entryList(QDir::Files).size();
         Form->ActionByName(u"DeletePageAction")->trigger();
-        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"a", "b"}));
+        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{u"a"_s, u"b"_s}));
         QCOMPARE(Tabs()->TabIndex(), 1);
         QCOMPARE(PageFiles(Path()).size(), Before.size() - 1);
         QCOMPARE(Trash.entryList(QDir::Files).size(), Trashed);
     }
 
     void DeletingAsksAndMovesToTheTrash() {
-        Open({"a", "b", "c"});
+        Open({u"a"_s, u"b"_s, u"c"_s});
         Tabs()->SetTabIndex(2);
         QString Shown;
         AnswerMsgBox(mrNo, &Shown);
         Form->ActionByName(u"DeletePageAction")->trigger();
-        QCOMPARE(Shown, "确实删除页面 “c” 吗？");
+        QCOMPARE(Shown, u"确实删除页面 “c” 吗？"_s);
         QCOMPARE(Form->Pages()->PageCount(), 3);
 
-        const QString Trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        const QString Trash = qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files"_s;
         const int Trashed = QDir(Trash).entryList(QDir::Files).size();
         AnswerMsgBox(mrYes);
         Form->ActionByName(u"DeletePageAction")->trigger();
-        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"a", "b"}));
+        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{u"a"_s, u"b"_s}));
         QCOMPARE(Tabs()->TabIndex(), 1);
         QCOMPARE(Named<TLayerList>(*Form, u"LayerList")->ActiveLayer(),
                  Form->Pages()->PageMemo(1)->parentWidget());
-        QCOMPARE(StoredTitles(), (QStringList{"a", "b"}));
+        QCOMPARE(StoredTitles(), (QStringList{u"a"_s, u"b"_s}));
         QCOMPARE(QDir(Trash).entryList(QDir::Files).size(), Trashed + 1);
     }
 
     void DeletingTheLastPageLeavesADefaultPage() {
-        Open({"only"});
+        Open({u"only"_s});
         AnswerMsgBox(mrYes);
         Form->ActionByName(u"DeletePageAction")->trigger();
-        QCOMPARE(Tabs()->Tabs().Strings(), QStringList{"默认页"});
+        QCOMPARE(Tabs()->Tabs().Strings(), QStringList{u"默认页"_s});
         QCOMPARE(Tabs()->TabIndex(), 0);
-        QCOMPARE(StoredTitles(), QStringList{"默认页"});
+        QCOMPARE(StoredTitles(), QStringList{u"默认页"_s});
     }
 
     void RenameRewritesTheFileEvenWhenUnchanged() {
-        Open({"a", "b"});
+        Open({u"a"_s, u"b"_s});
         Tabs()->SetTabIndex(1);
         // A hand-made UTF-8 file: a rewrite turns it into UTF-16 with its mark.
-        const QString File = Path() + "Data/" + PageFiles(Path())[1];
+        const QString File = Path() + u"Data/"_s + PageFiles(Path())[1];
         QFile Utf8(File);
         QVERIFY(Utf8.open(QIODevice::WriteOnly));
         Utf8.write("\xEF\xBB\xBF"
@@ -324,22 +327,22 @@ private Q_SLOTS:
         Utf8.close();
         WhenModalOpen<TInputForm>([](TInputForm* Dialog) { Dialog->accept(); });
         Form->ActionByName(u"ChgPageTitleAction")->trigger();
-        QCOMPARE(ReadPage(File), "1\r\nb\r\n\r\ntext 1\r\n");
+        QCOMPARE(ReadPage(File), u"1\r\nb\r\n\r\ntext 1\r\n"_s);
 
         WhenModalOpen<TInputForm>([](TInputForm* Dialog) {
-            Dialog->ValueEdit->setText("新标题");
+            Dialog->ValueEdit->setText(u"新标题"_s);
             Dialog->accept();
         });
         Form->ActionByName(u"ChgPageTitleAction")->trigger();
-        QCOMPARE(Tabs()->Tabs()[1], "新标题");
-        QCOMPARE(StoredTitles(), (QStringList{"a", "新标题"}));
+        QCOMPARE(Tabs()->Tabs()[1], u"新标题"_s);
+        QCOMPARE(StoredTitles(), (QStringList{u"a"_s, u"新标题"_s}));
 
         WhenModalOpen<TInputForm>([](TInputForm* Dialog) {
-            Dialog->ValueEdit->setText("ignored");
+            Dialog->ValueEdit->setText(u"ignored"_s);
             Dialog->reject();
         });
         Form->ActionByName(u"ChgPageTitleAction")->trigger();
-        QCOMPARE(Tabs()->Tabs()[1], "新标题");
+        QCOMPARE(Tabs()->Tabs()[1], u"新标题"_s);
     }
 
     void DragTab(int From, int To) {
@@ -352,12 +355,12 @@ private Q_SLOTS:
     }
 
     void DraggingATabMovesLayerAndStoredPage() {
-        Open({"p0", "p1", "p2"});
+        Open({u"p0"_s, u"p1"_s, u"p2"_s});
         Tabs()->SetTabIndex(0);
         TPadMemo* Dragged = Form->Pages()->PageMemo(0);
         DragTab(0, 2);
-        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{"p1", "p2", "p0"}));
-        QCOMPARE(StoredTitles(), (QStringList{"p1", "p2", "p0"}));
+        QCOMPARE(Tabs()->Tabs().Strings(), (QStringList{u"p1"_s, u"p2"_s, u"p0"_s}));
+        QCOMPARE(StoredTitles(), (QStringList{u"p1"_s, u"p2"_s, u"p0"_s}));
         QCOMPARE(Form->Pages()->PageMemo(2), Dragged);
         QCOMPARE(Tabs()->TabIndex(), 2);
         QCOMPARE(Form->Pages()->ActiveMemo(), Dragged);
@@ -366,22 +369,22 @@ private Q_SLOTS:
     // Pages never shown yet have no editor: moved about, each still opens with its own text,
     // and what is typed there goes into its own file.
     void PagesNeverShownKeepTheirTextWhenMoved() {
-        Open({"p0", "p1", "p2", "p3"});
+        Open({u"p0"_s, u"p1"_s, u"p2"_s, u"p3"_s});
         const QStringList Files = PageFiles(Path());
         DragTab(1, 3);
         DragTab(0, 2);
-        const QStringList Order{"p2", "p3", "p0", "p1"};
+        const QStringList Order{u"p2"_s, u"p3"_s, u"p0"_s, u"p1"_s};
         QCOMPARE(Tabs()->Tabs().Strings(), Order);
         QCOMPARE(StoredTitles(), Order);
         for (int I = 0; I < Order.size(); ++I) {
             Tabs()->SetTabIndex(I);
-            QCOMPARE(Form->Pages()->ActiveMemo()->Text(), "text " + Order[I].mid(1) + "\r\n");
+            QCOMPARE(Form->Pages()->ActiveMemo()->Text(), u"text "_s + Order[I].mid(1) + u"\r\n"_s);
         }
         Tabs()->SetTabIndex(3);
         Form->Pages()->ActiveMemo()->moveCursor(QTextCursor::End);
-        TypeText(Form->Pages()->ActiveMemo(), "新");
+        TypeText(Form->Pages()->ActiveMemo(), u"新"_s);
         const auto IsP1 = [this](const QString& Name) {
-            return ReadPage(Path() + "Data/" + Name).contains("\r\np1\r\n");
+            return ReadPage(Path() + "Data/" + Name).contains(u"\r\np1\r\n"_s);
         };
         const auto P1 = std::find_if(Files.begin(), Files.end(), IsP1);
         QVERIFY(P1 != Files.end());
@@ -400,7 +403,7 @@ private Q_SLOTS:
     void TextsNotReadAtStartAreTheFilesAsTheyAreLater() {
         QFETCH(bool, OpenAtOnce);
         const QString Long =
-            QString("a line long enough for a page not read at start\r\n").repeated(12);
+            QString(u"a line long enough for a page not read at start\r\n"_s).repeated(12);
         Folder = std::make_unique<TTestAppFolder>();
         for (int I = 0; I < 4; ++I)
             WritePage(Path(), I, QStringLiteral("p%1").arg(I),
@@ -408,35 +411,36 @@ private Q_SLOTS:
         Modules = std::make_unique<TModuleObjects>();
         Form = std::make_unique<TMainForm>();
         // Changed by another program after the start read the titles.
-        WritePage(Path(), 2, "p2 elsewhere", "changed\r\n" + Long);
+        WritePage(Path(), 2, u"p2 elsewhere"_s, u"changed\r\n"_s + Long);
         Form->show();
         if (OpenAtOnce) {
             Tabs()->SetTabIndex(1);
-            QCOMPARE(Form->Pages()->ActiveMemo()->Text(), "text 1\r\n" + Long);
+            QCOMPARE(Form->Pages()->ActiveMemo()->Text(), u"text 1\r\n"_s + Long);
         }
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        QTRY_COMPARE(Tabs()->Tabs().Strings(), (QStringList{"p0", "p1", "p2 elsewhere", "p3"}));
+        QTRY_COMPARE(Tabs()->Tabs().Strings(),
+                     (QStringList{u"p0"_s, u"p1"_s, u"p2 elsewhere"_s, u"p3"_s}));
         Tabs()->SetTabIndex(3);
-        QCOMPARE(Form->Pages()->ActiveMemo()->Text(), "text 3\r\n" + Long);
+        QCOMPARE(Form->Pages()->ActiveMemo()->Text(), u"text 3\r\n"_s + Long);
         Tabs()->SetTabIndex(2);
-        QCOMPARE(Form->Pages()->ActiveMemo()->Text(), "changed\r\n" + Long);
+        QCOMPARE(Form->Pages()->ActiveMemo()->Text(), u"changed\r\n"_s + Long);
         Form->Pages()->ActiveMemo()->moveCursor(QTextCursor::End);
-        TypeText(Form->Pages()->ActiveMemo(), "新");
-        QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + "Data/page2.txt"),
+        TypeText(Form->Pages()->ActiveMemo(), u"新"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + u"Data/page2.txt"_s),
                                   "2\r\np2 elsewhere\r\n\r\nchanged\r\n" + Long + "新\r\n", 2500);
         // The change was taken in as the page's text: no second version of the page.
         QCOMPARE(Tabs()->Tabs().Count(), 4);
-        QCOMPARE(ReadPage(Path() + "Data/page3.txt"), "3\r\np3\r\n\r\ntext 3\r\n" + Long);
+        QCOMPARE(ReadPage(Path() + u"Data/page3.txt"_s), u"3\r\np3\r\n\r\ntext 3\r\n"_s + Long);
     }
 
     // A long page is written while typing goes on: what is typed meanwhile goes into the file
     // with a later save, never overwritten by the older text, and the last save of the run
     // (the way out) waits for the write under way.
     void ALongPageIsSavedWhileTypingGoesOn() {
-        const QString Long = QString("a line of a long page\r\n").repeated(20'000);
+        const QString Long = QString(u"a line of a long page\r\n"_s).repeated(20'000);
         Folder = std::make_unique<TTestAppFolder>();
-        WritePage(Path(), 0, "long", Long);
-        WritePage(Path(), 1, "short", "text 1");
+        WritePage(Path(), 0, u"long"_s, Long);
+        WritePage(Path(), 1, u"short"_s, u"text 1"_s);
         Modules = std::make_unique<TModuleObjects>();
         Form = std::make_unique<TMainForm>();
         Named<QTimer>(*Form, u"SaveTimer")->stop();
@@ -453,19 +457,19 @@ private Q_SLOTS:
             Form->Pages()->SaveModifiedPages();
             QVERIFY(Form->Pages()->HasUnsavedPages());
         }
-        QTest::keyClicks(Memo, "d");
-        Typed += "d";
+        QTest::keyClicks(Memo, u"d"_s);
+        Typed += u"d"_s;
         QTRY_VERIFY_WITH_TIMEOUT(
             (Form->Pages()->SaveModifiedPages(), !Form->Pages()->HasUnsavedPages()), 5000);
-        QCOMPARE(ReadPage(File), "0\r\nlong\r\n\r\n" + Long + Typed + "\r\n");
+        QCOMPARE(ReadPage(File), u"0\r\nlong\r\n\r\n"_s + Long + Typed + u"\r\n"_s);
 
         // The way out: the write under way is over before the last one starts.
-        QTest::keyClicks(Memo, "e");
+        QTest::keyClicks(Memo, u"e"_s);
         Form->Pages()->SaveModifiedPages();
-        QTest::keyClicks(Memo, "f");
+        QTest::keyClicks(Memo, u"f"_s);
         QVERIFY(Form->Pages()->WriteModifiedPages().isEmpty());
         QVERIFY(!Form->Pages()->HasUnsavedPages());
-        QCOMPARE(ReadPage(File), "0\r\nlong\r\n\r\n" + Long + Typed + "ef\r\n");
+        QCOMPARE(ReadPage(File), u"0\r\nlong\r\n\r\n"_s + Long + Typed + u"ef\r\n"_s);
         QCOMPARE(Form->Pages()->PageCount(), 2);
     }
 
@@ -485,7 +489,7 @@ private Q_SLOTS:
         QTest::newRow("Alt+D") << "PopupPickMenuAction" << int(Qt::Key_D) << int(Qt::AltModifier);
     }
     void ShortcutsReachTheirCommands() {
-        Open({"a"});
+        Open({u"a"_s});
         QFETCH(QString, Action);
         QFETCH(int, Key);
         QFETCH(int, Modifiers);

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum TCloseBy {
@@ -110,26 +112,27 @@ private Q_SLOTS:
         const struct {
             TMsgDlgType Kind;
             QString Caption;
-        } Kinds[] = {{mtWarning, "警告"},
-                     {mtError, "错误"},
-                     {mtInformation, "提示"},
-                     {mtConfirmation, "确认"},
-                     {mtCustom, "Notelark test"}};
-        QGuiApplication::setApplicationDisplayName("Notelark test");
+        } Kinds[] = {{mtWarning, u"警告"_s},
+                     {mtError, u"错误"_s},
+                     {mtInformation, u"提示"_s},
+                     {mtConfirmation, u"确认"_s},
+                     {mtCustom, u"Notelark test"_s}};
+        QGuiApplication::setApplicationDisplayName(u"Notelark test"_s);
         for (const auto& K : Kinds) {
-            TMessageForm* Box = CreateMsgForm(nullptr, "x", K.Kind, {mbOK}, 0);
+            TMessageForm* Box = CreateMsgForm(nullptr, u"x"_s, K.Kind, {mbOK}, 0);
             QCOMPARE(Box->windowTitle(), K.Caption);
             QCOMPARE(bool(Box->findChild<QLabel*>()), K.Kind != mtCustom);
             delete Box;
         }
 
         TMessageForm* Box =
-            CreateMsgForm(nullptr, "x", mtInformation, TMsgDlgButtons::FromBits(0x0FFF), 2);
+            CreateMsgForm(nullptr, u"x"_s, mtInformation, TMsgDlgButtons::FromBits(0x0FFF), 2);
         QStringList Captions;
         for (QPushButton* B : Box->Buttons)
             Captions << B->text();
-        QCOMPARE(Captions, QStringList({"是(&Y)", "否(&N)", "确定", "取消", "终止", "重试", "忽略",
-                                        "全部", "全部不", "全部是", "帮助", "关闭"}));
+        QCOMPARE(Captions, QStringList({u"是(&Y)"_s, u"否(&N)"_s, u"确定"_s, u"取消"_s, u"终止"_s,
+                                        u"重试"_s, u"忽略"_s, u"全部"_s, u"全部不"_s, u"全部是"_s,
+                                        u"帮助"_s, u"关闭"_s}));
         QVERIFY(Box->Buttons.at(2)->isDefault());
         QCOMPARE(Box->CancelButton, Box->Buttons.at(3));
 
@@ -137,13 +140,13 @@ private Q_SLOTS:
         const struct {
             TMsgDlgButtons Buttons;
             QString Default, Cancel;
-        } Roles[] = {{{mbYes, mbNo}, "是(&Y)", "否(&N)"},
-                     {{mbRetry, mbCancel}, "重试", "取消"},
-                     {{mbOK, mbIgnore}, "确定", "确定"},
-                     {{mbAbort, mbIgnore}, "", ""}};
+        } Roles[] = {{{mbYes, mbNo}, u"是(&Y)"_s, u"否(&N)"_s},
+                     {{mbRetry, mbCancel}, u"重试"_s, u"取消"_s},
+                     {{mbOK, mbIgnore}, u"确定"_s, u"确定"_s},
+                     {{mbAbort, mbIgnore}, u""_s, u""_s}};
         for (const auto& R : Roles) {
             std::unique_ptr<TMessageForm> Form(
-                CreateMsgForm(nullptr, "x", mtWarning, R.Buttons, 0));
+                CreateMsgForm(nullptr, u"x"_s, mtWarning, R.Buttons, 0));
             QString Default;
             for (QPushButton* B : Form->Buttons)
                 if (B->isDefault())
@@ -160,13 +163,13 @@ private Q_SLOTS:
     void Layout() {
         const int HalfScreen = QGuiApplication::primaryScreen()->geometry().width() / 2;
         std::unique_ptr<TMessageForm> Long(
-            CreateMsgForm(nullptr, QString("word ").repeated(200), mtWarning, {mbOK}, 0));
+            CreateMsgForm(nullptr, QString(u"word "_s).repeated(200), mtWarning, {mbOK}, 0));
         QVERIFY(Long->MsgLabel->width() <= HalfScreen);
         QVERIFY(Long->MsgLabel->height() > 3 * Long->fontMetrics().height());
 
         // A one-line message stands beside the icon, as high as the icon.
         std::unique_ptr<TMessageForm> Short(
-            CreateMsgForm(nullptr, "short", mtInformation, {mbOK}, 0));
+            CreateMsgForm(nullptr, u"short"_s, mtInformation, {mbOK}, 0));
         const QLabel* Icon = Short->findChild<QLabel*>();
         QCOMPARE(Short->MsgLabel->y(), Icon->y());
         QCOMPARE(Short->MsgLabel->height(), Icon->height());
@@ -176,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(Ok->y() > Icon->geometry().bottom());
 
         // Without an icon the text starts at the margin.
-        std::unique_ptr<TMessageForm> Custom(CreateMsgForm(nullptr, "short", mtCustom, {mbOK}, 0));
+        std::unique_ptr<TMessageForm> Custom(
+            CreateMsgForm(nullptr, u"short"_s, mtCustom, {mbOK}, 0));
         QCOMPARE(Custom->MsgLabel->x(), Icon->x());
     }
 

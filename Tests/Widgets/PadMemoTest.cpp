@@ -12,6 +12,8 @@
 #include <QTextBlock>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Ctrl+Enter as the X11 desktop delivers it.
@@ -132,23 +134,23 @@ private Q_SLOTS:
     }
 
     void ModifiedFlag() {
-        Memo->SetText("abc");
+        Memo->SetText(u"abc"_s);
         QVERIFY(!Memo->Modified());
-        QTest::keyClicks(Memo, "x");
+        QTest::keyClicks(Memo, u"x"_s);
         QVERIFY(Memo->Modified());
         Memo->SetModified(false); // saved
         Memo->undo();
         QVERIFY2(Memo->Modified(), "undoing past the save changes the page again");
-        Memo->SetText("abc");
-        Memo->SetMemoSelText("1", true);
+        Memo->SetText(u"abc"_s);
+        Memo->SetMemoSelText(u"1"_s, true);
         QVERIFY(Memo->Modified());
         Memo->SetModified(false);
-        Memo->SetMemoSelText("2", false);
+        Memo->SetMemoSelText(u"2"_s, false);
         QVERIFY(Memo->Modified());
 
         // A hidden editor keeps its text and flag through settings until its document is filled.
         TPadMemo Hidden;
-        Hidden.SetText("abc");
+        Hidden.SetText(u"abc"_s);
         Hidden.SetModified(true);
         QFont Big = Hidden.font();
         Big.setPixelSize(30);
@@ -159,22 +161,22 @@ private Q_SLOTS:
         QVERIFY(Hidden.Modified());
         Hidden.EnsureDocument();
         QVERIFY(Hidden.Modified());
-        QCOMPARE(Hidden.Text(), "abc");
+        QCOMPARE(Hidden.Text(), u"abc"_s);
     }
 
     void SetMemoSelTextUndoesInOneStep() {
-        SetTextAt("abc def", 4, 3);
-        Memo->SetMemoSelText("1\r\n2", true);
-        QCOMPARE(Memo->Text(), "abc 1\r\n2");
+        SetTextAt(u"abc def"_s, 4, 3);
+        Memo->SetMemoSelText(u"1\r\n2"_s, true);
+        QCOMPARE(Memo->Text(), u"abc 1\r\n2"_s);
         QCOMPARE(Memo->SelStart(), 8);
         QCOMPARE(Memo->SelLength(), 0);
         Memo->undo();
-        QCOMPARE(Memo->Text(), "abc def");
+        QCOMPARE(Memo->Text(), u"abc def"_s);
         QVERIFY(!Memo->CanUndo());
 
-        QTest::keyClicks(Memo, "x");
-        Memo->SetMemoSelText("y", false);
-        QVERIFY(Memo->Text().contains('y'));
+        QTest::keyClicks(Memo, u"x"_s);
+        Memo->SetMemoSelText(u"y"_s, false);
+        QVERIFY(Memo->Text().contains(u'y'));
         QVERIFY2(!Memo->CanUndo(), "a replacement that cannot be undone empties the history");
     }
 
@@ -182,7 +184,7 @@ private Q_SLOTS:
         const auto TextOrigin = [this] {
             return Memo->cursorRect(QTextCursor(Memo->document())).topLeft();
         };
-        Memo->SetText("some text");
+        Memo->SetText(u"some text"_s);
         QCOMPARE(TextOrigin(), QPoint(TPadMemo::MemoMargin, TPadMemo::MemoMargin));
         QCOMPARE(Memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(Memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -250,14 +252,14 @@ private Q_SLOTS:
     }
 
     void CalculationErrorShownInMessageBox() {
-        SetTextAt("1+", 2);
+        SetTextAt(u"1+"_s, 2);
         TShownBox Shown;
         CloseNextMsgBox(&Shown);
         PressCtrlEnter(Memo);
-        QCOMPARE(Shown.Caption, "提示");
-        QVERIFY2(Shown.Message.startsWith("表达式错误: "), qPrintable(Shown.Message));
-        QCOMPARE(Shown.Buttons, QStringList{"确定"});
-        QCOMPARE(Memo->Text(), "1+");
+        QCOMPARE(Shown.Caption, u"提示"_s);
+        QVERIFY2(Shown.Message.startsWith(u"表达式错误: "_s), qPrintable(Shown.Message));
+        QCOMPARE(Shown.Buttons, QStringList{u"确定"_s});
+        QCOMPARE(Memo->Text(), u"1+"_s);
         QVERIFY(!Memo->CanUndo());
         QVERIFY(!Memo->Modified());
     }
@@ -279,8 +281,8 @@ private Q_SLOTS:
             QCOMPARE(Long.TextLength(), Text.size());
             if (TypeAtOnce) {
                 QTest::keyClick(&Long, Qt::Key_End, Qt::ControlModifier);
-                QTest::keyClicks(&Long, "end");
-                QCOMPARE(Long.Text(), Text + "end");
+                QTest::keyClicks(&Long, u"end"_s);
+                QCOMPARE(Long.Text(), Text + u"end"_s);
                 QVERIFY(Long.Modified());
                 continue;
             }
@@ -316,21 +318,21 @@ private Q_SLOTS:
                 Long.moveCursor(QTextCursor::End);
                 const QTextDocument* Doc = Long.document();
                 const int At = Doc->characterCount() - 1 + Doc->blockCount() - 1;
-                QTest::keyClicks(&Long, "x");
+                QTest::keyClicks(&Long, u"x"_s);
                 Expected.insert(At, u'x');
                 QCOMPARE(Long.document()->blockCount(), Full);
             } else {
-                QTest::keyClicks(&Long, "ab");
-                Expected.prepend("ab");
+                QTest::keyClicks(&Long, u"ab"_s);
+                Expected.prepend(u"ab"_s);
                 QVERIFY(Long.document()->blockCount() < Full);
                 QCOMPARE(Long.Text(), Expected);
                 QCOMPARE(Long.TextLength(), Expected.size());
                 QVERIFY(Long.Modified());
                 // A step or more of the rest, then more keys.
                 QTRY_VERIFY(Long.document()->blockCount() > 20'000);
-                QTest::keyClicks(&Long, "c");
+                QTest::keyClicks(&Long, u"c"_s);
                 QTest::keyClick(&Long, Qt::Key_Return);
-                Expected.insert(2, "c\r\n");
+                Expected.insert(2, u"c\r\n"_s);
             }
             QTRY_COMPARE(Long.document()->blockCount(), Full + (AtLoadedEnd ? 0 : 1));
             QCOMPARE(Long.Text(), Expected);
@@ -401,11 +403,11 @@ private Q_SLOTS:
     }
 
     void ShiftEnterBreaksTheLine() {
-        Memo->SetText("");
-        QTest::keyClicks(Memo, "a");
+        Memo->SetText(u""_s);
+        QTest::keyClicks(Memo, u"a"_s);
         QTest::keyClick(Memo, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(Memo, "b");
-        QCOMPARE(Memo->Text(), "a\r\nb");
+        QTest::keyClicks(Memo, u"b"_s);
+        QCOMPARE(Memo->Text(), u"a\r\nb"_s);
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A shown strip, so that resizes, menus and mouse input behave as on screen.
@@ -108,7 +110,7 @@ void TPadTabSetInteractionTest::PressSelectsOnlyTabsWithLeftButton() {
     QTest::mouseClick(&S, Qt::LeftButton, {}, QPoint(300, 10)); // right of the last tab
     QTest::mouseClick(&S, Qt::LeftButton, {}, QPoint(27, 1));   // above the tabs
     QCOMPARE(S.TabIndex(), 1);
-    QCOMPARE(S.TakeLog(), QStringList({"change 1", "click 1"}));
+    QCOMPARE(S.TakeLog(), QStringList({u"change 1"_s, u"click 1"_s}));
 }
 
 void TPadTabSetInteractionTest::DragReorders_data() {
@@ -124,32 +126,32 @@ void TPadTabSetInteractionTest::DragReorders_data() {
     const QList<int> Equal{40, 40, 40, 40, 40};
     QTest::newRow("right over two neighbours")
         << Equal << QPoint(155, 10) << QList<QPoint>{{170, 10}, {183, 10}, {200, 10}, {240, 10}}
-        << QStringList{"change 2", "click 2", "moved 2 3 [aaaa,bbbb,cccc,dddd,eeee]",
-                       "moved 3 4 [aaaa,bbbb,dddd,cccc,eeee]"}
-        << QStringList{"aaaa", "bbbb", "dddd", "eeee", "cccc"} << 4;
+        << QStringList{u"change 2"_s, u"click 2"_s, u"moved 2 3 [aaaa,bbbb,cccc,dddd,eeee]"_s,
+                       u"moved 3 4 [aaaa,bbbb,dddd,cccc,eeee]"_s}
+        << QStringList{u"aaaa"_s, u"bbbb"_s, u"dddd"_s, u"eeee"_s, u"cccc"_s} << 4;
     QTest::newRow("left over a neighbour")
         << Equal << QPoint(155, 10) << QList<QPoint>{{120, 10}}
-        << QStringList{"change 2", "click 2", "moved 2 1 [aaaa,bbbb,cccc,dddd,eeee]"}
-        << QStringList{"aaaa", "cccc", "bbbb", "dddd", "eeee"} << 1;
+        << QStringList{u"change 2"_s, u"click 2"_s, u"moved 2 1 [aaaa,bbbb,cccc,dddd,eeee]"_s}
+        << QStringList{u"aaaa"_s, u"cccc"_s, u"bbbb"_s, u"dddd"_s, u"eeee"_s} << 1;
     QTest::newRow("nothing before the drag distance")
         << Equal << QPoint(178, 10) << QList<QPoint>{{183, 10}}
-        << QStringList{"change 2", "click 2"} << QStringList{"aaaa", "bbbb", "cccc", "dddd", "eeee"}
-        << 2;
+        << QStringList{u"change 2"_s, u"click 2"_s}
+        << QStringList{u"aaaa"_s, u"bbbb"_s, u"cccc"_s, u"dddd"_s, u"eeee"_s} << 2;
     QTest::newRow("moves once past the drag distance")
         << Equal << QPoint(178, 10) << QList<QPoint>{{183, 10}, {188, 10}}
-        << QStringList{"change 2", "click 2", "moved 2 3 [aaaa,bbbb,cccc,dddd,eeee]"}
-        << QStringList{"aaaa", "bbbb", "dddd", "cccc", "eeee"} << 3;
+        << QStringList{u"change 2"_s, u"click 2"_s, u"moved 2 3 [aaaa,bbbb,cccc,dddd,eeee]"_s}
+        << QStringList{u"aaaa"_s, u"bbbb"_s, u"dddd"_s, u"cccc"_s, u"eeee"_s} << 3;
     QTest::newRow("started beside the tabs")
         << Equal << QPoint(350, 10) << QList<QPoint>{{155, 10}, {100, 10}} << QStringList{}
-        << QStringList{"aaaa", "bbbb", "cccc", "dddd", "eeee"} << -1;
+        << QStringList{u"aaaa"_s, u"bbbb"_s, u"cccc"_s, u"dddd"_s, u"eeee"_s} << -1;
 
     // A 50-pixel tab (128..177) dragged left over a 100-pixel one (26..125) moves only in the
     // neighbour's leftmost 50 pixels, and does not flip back while over the wide tab.
     QTest::newRow("narrow over wide")
         << QList<int>{200, 40} << QPoint(150, 10)
         << QList<QPoint>{{120, 10}, {76, 10}, {75, 10}, {90, 10}, {126, 10}}
-        << QStringList{"change 1", "click 1", "moved 1 0 [tttttttttttttttttttt,bbbb]"}
-        << QStringList{"bbbb", "tttttttttttttttttttt"} << 0;
+        << QStringList{u"change 1"_s, u"click 1"_s, u"moved 1 0 [tttttttttttttttttttt,bbbb]"_s}
+        << QStringList{u"bbbb"_s, u"tttttttttttttttttttt"_s} << 0;
 }
 
 void TPadTabSetInteractionTest::DragReorders() {
@@ -158,7 +160,7 @@ void TPadTabSetInteractionTest::DragReorders() {
     QFETCH(QList<QPoint>, Path);
     TTestStrip S;
     for (int I = 0; I < Widths.size(); ++I) // letters by position, 't' for the wide one
-        S.Tabs().Add(QString(Widths[I] / 10, Widths[I] > 100 ? 't' : QChar(char16_t(u'a' + I))));
+        S.Tabs().Add(QString(Widths[I] / 10, Widths[I] > 100 ? u't' : QChar(char16_t(u'a' + I))));
     S.show();
     Drag(&S, Press, Path);
     QTEST(S.TakeLog(), "Events");
@@ -181,7 +183,7 @@ void TPadTabSetInteractionTest::DoubleClickOnButtonsIsDropped() {
         QTest::mouseDClick(&S, Qt::LeftButton, {}, P);
         QTest::mouseRelease(&S, Qt::LeftButton, {}, P);
     }
-    QCOMPARE(S.TakeLog(), QStringList({"change 1", "click 1", "dblclick", "dblclick"}));
+    QCOMPARE(S.TakeLog(), QStringList({u"change 1"_s, u"click 1"_s, u"dblclick"_s, u"dblclick"_s}));
 }
 
 void TPadTabSetInteractionTest::HoverFollowsPointer() {
@@ -271,14 +273,16 @@ void TPadTabSetInteractionTest::PickMenuListsAllPages() {
     Menu.Run(S, 0);
     QVERIFY(Menu.Opened);
     // 200 pixels: 17 characters and "..." for the 25-character caption.
-    const QList<TMenuItem> Expected{
-        {"aaaa", false}, {QString(17, 'b') + "...", false}, {"cccc", true}, {"R&&D", false}};
+    const QList<TMenuItem> Expected{{u"aaaa"_s, false},
+                                    {QString(17, u'b') + u"..."_s, false},
+                                    {u"cccc"_s, true},
+                                    {u"R&&D"_s, false}};
     QCOMPARE(Menu.Items, Expected);
     // Only the selected page shows a mark; the others show no empty box either.
     QCOMPARE(Menu.Marked, QList<bool>({false, false, true, false}));
     QCOMPARE(Menu.TopLeft, S.PickButton()->mapToGlobal(QPoint(0, S.PickButton()->height())));
     QCOMPARE(S.TabIndex(), 0);
-    QCOMPARE(S.TakeLog(), QStringList({"change 0", "click 0"}));
+    QCOMPARE(S.TakeLog(), QStringList({u"change 0"_s, u"click 0"_s}));
 
     TPickMenuRun Cancelled;
     Cancelled.Run(S, -1);

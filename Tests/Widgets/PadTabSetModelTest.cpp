@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QRect ButtonRect(const QWidget* W) {
@@ -17,8 +19,8 @@ QString RowState(const TCustomPadTabSet& S) {
     return QStringLiteral("first %1 shown %2 left %3 right %4")
         .arg(S.FirstTabIndex())
         .arg(S.VisibleTabCount())
-        .arg(S.ScrollLeftButton()->isEnabled() ? "on" : "off")
-        .arg(S.ScrollRightButton()->isEnabled() ? "on" : "off");
+        .arg(S.ScrollLeftButton()->isEnabled() ? u"on"_s : u"off"_s)
+        .arg(S.ScrollRightButton()->isEnabled() ? u"on"_s : u"off"_s);
 }
 
 QString ErrorOf(const std::function<void()>& Action) {
@@ -64,7 +66,7 @@ void TPadTabSetModelTest::WorkedExample() {
     QCOMPARE(S.ItemAtPos(QPoint(180, 1)), -1);
 
     S.SetTabIndex(4);
-    QCOMPARE(S.TakeLog(), QStringList({"change 4", "click 4"}));
+    QCOMPARE(S.TakeLog(), QStringList({u"change 4"_s, u"click 4"_s}));
     QCOMPARE(S.TabIndex(), 4);
     QCOMPARE(RowState(S), QStringLiteral("first 1 shown 4 left on right off"));
     QCOMPARE(S.ItemRect(0), QRect(0, 0, 0, 0));
@@ -105,7 +107,7 @@ void TPadTabSetModelTest::Geometry() {
     TTestStrip S(Width, Height);
     S.SetScalePixelsPerInch(Ppi);
     for (int W : Captions)
-        S.Tabs().Add(QString(W / 10, 'x'));
+        S.Tabs().Add(QString(W / 10, u'x'));
     QTEST(S.VisibleTabCount(), "Shown");
     QTEST(S.ItemRect(0), "FirstTab");
     QTEST(ButtonRect(S.PickButton()), "Pick");
@@ -138,16 +140,16 @@ void TPadTabSetModelTest::SelectionRules() {
 
     S.Refuse = true;
     S.SetTabIndex(2);
-    QCOMPARE(S.TakeLog(), QStringList({"change 2"}));
+    QCOMPARE(S.TakeLog(), QStringList({u"change 2"_s}));
     QCOMPARE(S.TabIndex(), 1);
     S.Refuse = false;
 
     S.SetTabIndex(-1);
-    QCOMPARE(S.TakeLog(), QStringList({"change -1", "click -1"}));
+    QCOMPARE(S.TakeLog(), QStringList({u"change -1"_s, u"click -1"_s}));
 
-    S.SetTabs({"x", "y"});
-    QCOMPARE(S.TakeLog(), QStringList({"change 0", "click 0"}));
-    QCOMPARE(S.Tabs().Strings(), QStringList({"x", "y"}));
+    S.SetTabs({u"x"_s, u"y"_s});
+    QCOMPARE(S.TakeLog(), QStringList({u"change 0"_s, u"click 0"_s}));
+    QCOMPARE(S.Tabs().Strings(), QStringList({u"x"_s, u"y"_s}));
     S.SetTabs({});
     QCOMPARE(S.TabIndex(), -1);
     QCOMPARE(S.TakeLog(), QStringList());
@@ -181,7 +183,7 @@ void TPadTabSetModelTest::SelectingScrollsTabIntoView() {
     // Renaming the selected last tab to a wider title keeps it in view.
     S.SetTabIndex(19);
     QCOMPARE(RowState(S), QStringLiteral("first 12 shown 8 left on right off"));
-    S.Tabs().Put(19, QString(9, 'w'));
+    S.Tabs().Put(19, QString(9, u'w'));
     QVERIFY(!S.ItemRect(19).isEmpty());
     QCOMPARE(RowState(S), QStringLiteral("first 14 shown 6 left on right off"));
 }
@@ -192,9 +194,9 @@ void TPadTabSetModelTest::DeletionKeepsIndexAndTellsOwner_data() {
     QTest::addColumn<int>("Deleted");
     QTest::addColumn<int>("NewIndex");
     QTest::addColumn<QStringList>("Events");
-    QTest::newRow("selected last tab") << 3 << 2 << 2 << 1 << QStringList{"click 1"};
-    QTest::newRow("only tab") << 1 << 0 << 0 << -1 << QStringList{"click -1"};
-    QTest::newRow("selected middle tab") << 4 << 1 << 1 << 1 << QStringList{"click 1"};
+    QTest::newRow("selected last tab") << 3 << 2 << 2 << 1 << QStringList{u"click 1"_s};
+    QTest::newRow("only tab") << 1 << 0 << 0 << -1 << QStringList{u"click -1"_s};
+    QTest::newRow("selected middle tab") << 4 << 1 << 1 << 1 << QStringList{u"click 1"_s};
     QTest::newRow("before the selection") << 4 << 2 << 0 << 2 << QStringList{};
     QTest::newRow("after the selection") << 4 << 1 << 3 << 1 << QStringList{};
     QTest::newRow("no selection") << 3 << -1 << 1 << -1 << QStringList{};
@@ -206,7 +208,7 @@ void TPadTabSetModelTest::DeletionKeepsIndexAndTellsOwner() {
     QFETCH(int, Deleted);
     TTestStrip S;
     for (int I = 0; I < Count; ++I)
-        S.Tabs().Add(QString(I + 1, 'x'));
+        S.Tabs().Add(QString(I + 1, u'x'));
     S.SetTabIndex(Selected);
     S.TakeLog();
     S.Tabs().Delete(Deleted);
@@ -247,15 +249,15 @@ void TPadTabSetModelTest::ListIndexErrors() {
         std::function<void()> Action;
         QString Message;
     } Cases[] = {
-        {"read", [&] { (void)S.Tabs()[2]; }, "List index out of bounds (2)"},
-        {"put", [&] { S.Tabs().Put(-1, "x"); }, "List index out of bounds (-1)"},
-        {"delete", [&] { S.Tabs().Delete(5); }, "List index out of bounds (5)"},
-        {"insert", [&] { S.Tabs().Insert(3, "x"); }, "List index out of bounds (3)"},
-        {"move", [&] { S.Tabs().Move(0, 2); }, "List index out of bounds (2)"},
+        {"read", [&] { (void)S.Tabs()[2]; }, u"List index out of bounds (2)"_s},
+        {"put", [&] { S.Tabs().Put(-1, u"x"_s); }, u"List index out of bounds (-1)"_s},
+        {"delete", [&] { S.Tabs().Delete(5); }, u"List index out of bounds (5)"_s},
+        {"insert", [&] { S.Tabs().Insert(3, u"x"_s); }, u"List index out of bounds (3)"_s},
+        {"move", [&] { S.Tabs().Move(0, 2); }, u"List index out of bounds (2)"_s},
     };
     for (const auto& C : Cases)
         QVERIFY2(ErrorOf(C.Action) == C.Message, C.What);
-    QCOMPARE(S.Tabs().Strings(), QStringList({"aaaa", "bbbb"}));
+    QCOMPARE(S.Tabs().Strings(), QStringList({u"aaaa"_s, u"bbbb"_s}));
 }
 
 void TPadTabSetModelTest::WideningBringsHiddenTabsBack() {

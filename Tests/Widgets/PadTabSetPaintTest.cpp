@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Every pixel of its own colour, so a pixel tells where in the source it came from.
@@ -94,8 +96,8 @@ void TPadTabSetPaintTest::SkinCatalogue() {
     QCOMPARE(AppDataModule, &Module);
     const QList<QSize> Scroll{{15, 15}, {19, 19}}, Pick{{22, 18}, {28, 24}, {39, 36}};
     QMap<QString, QList<QSize>> Expected{
-        {"PickButton\\TabSet_PickButton_Hover", Pick},
-        {"PickButton\\TabSet_PickButton_Up", Pick},
+        {u"PickButton\\TabSet_PickButton_Hover"_s, Pick},
+        {u"PickButton\\TabSet_PickButton_Up"_s, Pick},
         {TabDown, {{60, 23}}},
         {TabHover, {{60, 23}}},
         {TabUp, {{60, 23}}},
@@ -120,7 +122,7 @@ void TPadTabSetPaintTest::SkinCatalogue() {
         }
     }
     QCOMPARE(Module.AppIcon().availableSizes().size(), 4);
-    QVERIFY(Images->GetBitmap("Tab\\Missing", 60, 23).isNull());
+    QVERIFY(Images->GetBitmap(u"Tab\\Missing"_s, 60, 23).isNull());
     QCOMPARE(Images->GetBitmap(TabUp, 90, 30).size(), QSize(90, 30));
 
     // The stretchable pieces are opaque and repeat seamlessly between their side margins.
@@ -129,7 +131,7 @@ void TPadTabSetPaintTest::SkinCatalogue() {
                                      {TabUp, {60, 23}},
                                      {Background, {150, 25}}}) {
         const QImage Image(QStringLiteral(":/Skin/%1_%2x%3.png")
-                               .arg(QString(Name).replace('\\', '/'))
+                               .arg(QString(Name).replace(u'\\', u'/'))
                                .arg(Size.width())
                                .arg(Size.height()));
         QVERIFY(Image.size() == Size);
@@ -214,16 +216,16 @@ void TPadTabSetPaintTest::Truncate_data() {
     QTest::newRow("negative width") << "ab" << -1 << "";
     QTest::newRow("surrogate pairs stay whole") << "😀😀😀" << 50 << "😀...";
     QTest::newRow("short form keeps its pair") << "😀😀😀" << 49 << "😀..";
-    QTest::newRow("long title") << QString(5000, 'x') << 200 << QString(17, 'x') + "...";
+    QTest::newRow("long title") << QString(5000, u'x') << 200 << QString(17, u'x') + u"..."_s;
 }
 
 void TPadTabSetPaintTest::Truncate() {
     QFETCH(QString, Text);
     QFETCH(int, Max);
-    QTEST(TruncateText(Text, Width10, Max, "..."), "Shown");
+    QTEST(TruncateText(Text, Width10, Max, u"..."_s), "Shown");
     // With a real font the result fits and keeps the text's start.
     const QFontMetrics Metrics(BaseFormFont(12));
-    const QString Real = TruncateText(Text, Metrics, Max, "...");
+    const QString Real = TruncateText(Text, Metrics, Max, u"..."_s);
     QVERIFY(Real.isEmpty() || Metrics.horizontalAdvance(Real) <= Max);
     QVERIFY(Real.isEmpty() || Real.front() == Text.front());
 }
@@ -254,7 +256,7 @@ void TPadTabSetPaintTest::CaptionPosition_data() {
     // x = (tab width - text width) / 2 + left + 1; y = 2 + (23 - 5 - 13) / 2.
     QTest::newRow("40 in a 50 tab") << 4 << "aaaa" << QRect(26, 2, 50, 23) << QPoint(32, 4);
     QTest::newRow("91 fit in a 100 tab")
-        << 9 << QString(9, 'a') << QRect(26, 2, 100, 23) << QPoint(32, 4);
+        << 9 << QString(9, u'a') << QRect(26, 2, 100, 23) << QPoint(32, 4);
     QTest::newRow("100 shortened to 91")
         << 10 << "aaaaaa..." << QRect(26, 2, 100, 23) << QPoint(32, 4);
 }
@@ -266,7 +268,7 @@ void TPadTabSetPaintTest::CaptionPosition() {
     QFETCH(QPoint, At);
     TAppDataModule Module;
     TTestStrip S(185, 25);
-    S.Tabs().Add(QString(Length, 'a'));
+    S.Tabs().Add(QString(Length, u'a'));
     S.SetTabIndex(0);
     QCOMPARE(S.ItemRect(0), Tab);
 
@@ -296,8 +298,8 @@ void TPadTabSetPaintTest::PiecesFollowState() {
              {std::pair{"Up", Up}, {"Hover", Hover}, {"Disabled", Off}})
             Skin.Replace(QStringLiteral("ScrollButton\\TabSet_Scroll%1Button_%2").arg(Dir, State),
                          {Solid({15, 15}, Color), Solid({19, 19}, Color)});
-    Skin.Replace("PickButton\\TabSet_PickButton_Up", {Solid({22, 18}, Up)});
-    Skin.Replace("PickButton\\TabSet_PickButton_Hover", {Solid({22, 18}, Hover)});
+    Skin.Replace(u"PickButton\\TabSet_PickButton_Up"_s, {Solid({22, 18}, Up)});
+    Skin.Replace(u"PickButton\\TabSet_PickButton_Hover"_s, {Solid({22, 18}, Hover)});
 
     TTestStrip S;
     S.Tabs().Add(QString()); // 10 wide: corners overlap, no edges, no text
@@ -357,8 +359,8 @@ void TPadTabSetPaintTest::Screenshot() {
     Window.resize(640, 45);
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
-    Strip->SetTabs({"购物清单", "Notes", "工作计划与周报汇总", "Ideas", "读书笔记", "Calculator",
-                    "会议记录", "Travel", "待办事项", "Recipes"});
+    Strip->SetTabs({u"购物清单"_s, u"Notes"_s, u"工作计划与周报汇总"_s, u"Ideas"_s, u"读书笔记"_s,
+                    u"Calculator"_s, u"会议记录"_s, u"Travel"_s, u"待办事项"_s, u"Recipes"_s});
     Strip->SetTabIndex(2);
     HoverAt(Strip, Strip->ItemRect(4).center());
     QCOMPARE(Strip->MouseHoverTabIndex(), 4);

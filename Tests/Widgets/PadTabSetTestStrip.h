@@ -29,7 +29,7 @@ public:
             Log << QStringLiteral("moved %1 %2 [%3]")
                        .arg(Old)
                        .arg(New)
-                       .arg(Tabs().Strings().join(','));
+                       .arg(Tabs().Strings().join(u','));
         };
     }
 

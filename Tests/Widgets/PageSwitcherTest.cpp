@@ -17,6 +17,8 @@
 #include <QListView>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The rows the switcher shows, as the user reads them.
@@ -71,17 +73,18 @@ void TPageSwitcherTest::TypingNarrowsAndEnterGoesToThePage() {
     TPageSwitcher* Switcher = F.Switcher();
     QVERIFY(Switcher && Switcher->isVisible());
     QCOMPARE(QApplication::focusWidget(), Switcher->FilterEdit());
-    QCOMPARE(Rows(Switcher), QStringList({"Inbox", "购物清单", "Bank", "旅行"}));
+    QCOMPARE(Rows(Switcher), QStringList({u"Inbox"_s, u"购物清单"_s, u"Bank"_s, u"旅行"_s}));
 
     // By title first, then by text, in any case; a text match shows its line.
     TypeText(Switcher->FilterEdit(), QStringLiteral("BANK"));
-    QCOMPARE(Rows(Switcher), QStringList({"Bank", "Inbox  —  call the bank"}));
+    QCOMPARE(Rows(Switcher), QStringList({u"Bank"_s, u"Inbox  —  call the bank"_s}));
     Switcher->FilterEdit()->clear();
     TypeText(Switcher->FilterEdit(), QStringLiteral("车"));
-    QCOMPARE(Rows(Switcher), QStringList({"旅行  —  火车票"}));
+    QCOMPARE(Rows(Switcher), QStringList({u"旅行  —  火车票"_s}));
     Switcher->FilterEdit()->clear();
     TypeText(Switcher->FilterEdit(), QStringLiteral("milk"));
-    QCOMPARE(Rows(Switcher), QStringList({"购物清单  —  milk", "旅行  —  Milk for the trip"}));
+    QCOMPARE(Rows(Switcher),
+             QStringList({u"购物清单  —  milk"_s, u"旅行  —  Milk for the trip"_s}));
 
     // The first row is chosen by Enter; Down moves to the next one.
     QTest::keyClick(Switcher->FilterEdit(), Qt::Key_Down);

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TShortcutsFormTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -27,7 +29,7 @@ QStringList Rows(const QTableWidget* Table) {
     QStringList Result;
     for (int Row = 0; Row < Table->rowCount(); ++Row) {
         const QString Keys = Table->item(Row, 0)->text(), What = Table->item(Row, 1)->text();
-        Result.append(Keys.isEmpty() && What.isEmpty() ? QString() : Keys + " | " + What);
+        Result.append(Keys.isEmpty() && What.isEmpty() ? QString() : Keys + u" | "_s + What);
     }
     return Result;
 }

@@ -3,7 +3,7 @@
 #include "Core/BoundsRect.h"
 #include "Core/Settings/BaseConfigMgr.h"
 #include "Core/Settings/UiLanguage.h"
-#include "Core/SysHotKey.h"
+#include "Core/VirtualKey.h"
 
 #include <QRect>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "Core/Store/DataManager.h"
 
 #include "Core/AppUtils.h"
+#include "Core/Store/PageFile.h"
 #include "Core/Store/PageHeadCache.h"
 #include "Platform/Core/AppExceptions.h"
 #include "Platform/Core/AtomicFile.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QUuid>
 
 #include <algorithm>
@@ -26,9 +26,8 @@ namespace {
 
 // Files a renumbering flushes to the disk together; it also bounds the files open at once.
 constexpr qsizetype RenumberBatchSize = 64;
-// The scan orders the pages by what the first bytes of each file say.
-constexpr qint64 IndexHeadSize = 16;
-// ... and takes their titles from a little more: a file this short is read whole at once.
+// The scan takes the pages' titles from the first bytes of each file: a file this short is read
+// whole at once.
 constexpr qint64 PageHeadSize = 512;
 // A page file this long is not read while the window waits at start: decoding it, and putting
 // it into the editor, would hold the window back. The start shows its first screen from this
@@ -40,119 +39,8 @@ QString DataFolder() {
     return GetAppSubPath(QStringLiteral("Data"));
 }
 
-// A page file's content as the store writes it, without the byte-order mark: what reading the
-// file back gives.
-QString PageFileText(const QStringList& Lines) {
-    qsizetype Size = 0;
-    for (const QString& Line : Lines)
-        Size += Line.size() + 2;
-    QString Text;
-    Text.reserve(Size);
-    for (const QString& Line : Lines) {
-        Text += Line;
-        Text += QStringLiteral("\r\n");
-    }
-    return Text;
-}
-
-QByteArray EncodePageText(const QString& Text) {
-    QStringEncoder Encoder(QStringConverter::Utf16LE);
-    return QByteArray("\xFF\xFE", 2) + QByteArray(Encoder.encode(Text));
-}
-
-// What tells one content of a page file from another: the files are compared by this before
-// one is written over, whatever their sizes and times say.
-size_t ContentHash(QStringView Content) {
-    return qHash(Content, 0);
-}
-
-// The title of a page file that has none of its own: its name without the extension.
-QString TitleOfName(const QString& FileName) {
-    return QFileInfo(FileName).completeBaseName();
-}
-
-bool NoFileThere(const QByteArray&) {
-    return false;
-}
-
-// The index in the first line of a file in UTF-8 or UTF-16 big-endian with its mark, which
-// IndexFromHead takes for the locale's encoding: such a file is a page saved by another
-// editor, not one without an index.
-bool MarkedIndex(const QByteArray& Head, int& Index) {
-    if (!Head.startsWith("\xEF\xBB\xBF") && !Head.startsWith("\xFE\xFF"))
-        return false;
-    QString Text = DecodeTextFile(Head);
-    for (const QChar Break : {u'\r', u'\n'})
-        if (const qsizetype At = Text.indexOf(Break); At >= 0)
-            Text.truncate(At);
-    return IsIntStr(Text, &Index);
-}
-
 // Where the scan puts a file whose first line is no index: after every page that has one.
 constexpr int AfterLastPage = std::numeric_limits<int>::max();
-
-// A title is one line of the file: a line break in it would shift the text into the title.
-QString TitleLine(QString Title) {
-    Title.replace(u'\r', u' ');
-    Title.replace(u'\n', u' ');
-    return Title;
-}
-
-QStringList PageLines(int PageIndex, const QString& PageTitle, const QStringList& TextLines) {
-    return QStringList{QString::number(PageIndex), TitleLine(PageTitle), QString()} + TextLines;
-}
-
-// The store always writes index, title and an empty line. A file whose first line is no index,
-// or that has fewer than three lines, was made by hand or by another program: all of it is the
-// text of a page titled by the file's name, so renumbering never writes over its first line. A
-// third line that is not empty is kept as the first line of the text.
-QStringList InPageForm(QStringList Lines, int PageIndex, const QString& FileName) {
-    if (Lines.size() < 3 || !IsIntStr(Lines.at(0)))
-        return PageLines(PageIndex, TitleOfName(FileName), Lines);
-    if (!Lines.at(2).isEmpty())
-        Lines.insert(2, QString());
-    return Lines;
-}
-
-// The number of line breaks in S if every one of them is CR LF, -1 if a CR or an LF stands
-// alone. One look for each LF: page files are read at every start, a thousand of them.
-qsizetype CountCrLfBreaks(QStringView S) {
-    qsizetype Breaks = 0;
-    for (qsizetype At = S.indexOf(u'\n'); At >= 0; At = S.indexOf(u'\n', At + 1)) {
-        if (At == 0 || S[At - 1] != u'\r')
-            return -1;
-        ++Breaks;
-    }
-    return S.count(u'\r') == Breaks ? Breaks : -1;
-}
-
-// Where the title of a page file in the store's own form (index, title, empty line, text, every
-// line break CR LF) ends: its text starts two line breaks further on. -1 for any other file.
-qsizetype StoredTitleEnd(const QString& Content) {
-    const QLatin1StringView CrLf("\r\n");
-    if (CountCrLfBreaks(Content) < 3)
-        return -1;
-    const qsizetype TitleStart = Content.indexOf(CrLf) + 2;
-    const qsizetype TitleEnd = Content.indexOf(CrLf, TitleStart);
-    if (!IsIntStr(Content.first(TitleStart - 2)) || Content.mid(TitleEnd + 2, 2) != CrLf)
-        return -1;
-    return TitleEnd;
-}
-
-// Title and text of a page file in the store's own form, taken from the decoded file without
-// splitting it into lines; the text takes Content's place in memory. False, leaving Content as
-// it is, for any other file.
-bool SplitStoredPage(QString& Content, QString& Title, QString& Text) {
-    const qsizetype TitleEnd = StoredTitleEnd(Content);
-    if (TitleEnd < 0)
-        return false;
-    const qsizetype TitleStart = Content.indexOf(u'\n') + 1;
-    Title = Content.mid(TitleStart, TitleEnd - TitleStart);
-    Text = SharedTail(std::move(Content), TitleEnd + 4);
-    if (!Text.isEmpty() && !Text.endsWith(QLatin1StringView("\r\n")))
-        Text += QLatin1StringView("\r\n");
-    return true;
-}
 
 // The beginning of the text that the first bytes of a page file in the store's own form hold:
 // whole lines, or where they end inside the first line, as much of it as they hold (no half of
@@ -178,12 +66,6 @@ QString TextOfHead(const QByteArray& Head) {
     return Content.sliced(TextStart, TextEnd - TextStart);
 }
 
-// Bytes exactly as the store writes a page: what it finds this way it wrote itself.
-bool IsStoreForm(const QByteArray& Bytes, const QString& Content) {
-    return Bytes.startsWith("\xFF\xFE") && Bytes.size() % 2 == 0 &&
-           Content.endsWith(QLatin1StringView("\r\n")) && StoredTitleEnd(Content) >= 0;
-}
-
 // Positions 0 to n-1, each once: the store's own order, nothing to renumber.
 bool IsOnePositionPerPage(QList<int> Indexes) {
     std::sort(Indexes.begin(), Indexes.end());
@@ -191,15 +73,6 @@ bool IsOnePositionPerPage(QList<int> Indexes) {
         if (Indexes.at(I) != I)
             return false;
     return true;
-}
-
-QString JoinText(const QStringList& Lines) {
-    QString Text;
-    for (const QString& Line : Lines) {
-        Text += Line;
-        Text += QStringLiteral("\r\n");
-    }
-    return Text;
 }
 
 } // namespace
@@ -342,41 +215,6 @@ bool TDataManager::RemoveLeftover(const TFolderFiles& Files) {
     return true;
 }
 
-bool TDataManager::TitleFromHead(const QByteArray& Head, QString& Title) {
-    if (!Head.startsWith("\xFF\xFE"))
-        return false;
-    const QString Text = DecodeTextFile(QByteArrayView(Head).first(Head.size() & ~qsizetype(1)));
-    const QLatin1StringView CrLf("\r\n");
-    const qsizetype IndexEnd = Text.indexOf(CrLf);
-    const qsizetype TitleEnd = IndexEnd < 0 ? -1 : Text.indexOf(CrLf, IndexEnd + 2);
-    // A third line must follow, and no lone CR or LF may split the first two elsewhere.
-    if (TitleEnd < 0 || TitleEnd + 2 >= Text.size() || Text.first(TitleEnd).count(u'\r') != 1 ||
-        Text.first(TitleEnd).count(u'\n') != 1)
-        return false;
-    Title = IsIntStr(Text.first(IndexEnd)) ? Text.sliced(IndexEnd + 2, TitleEnd - IndexEnd - 2)
-                                           : QString();
-    return true;
-}
-
-bool TDataManager::ReadFileIndex(const QString& FileName, int& Index) {
-    try {
-        const TFileHead Head = ReadFileHead(FileName, IndexHeadSize);
-        return Head.Regular && IndexFromHead(Head.Bytes, Index);
-    } catch (const EFileError&) {
-        return false;
-    }
-}
-
-bool TDataManager::IndexFromHead(const QByteArray& Head, int& Index) {
-    // Only UTF-16 little-endian is told by its mark here; a lone last byte is no character.
-    QString Text = Head.startsWith("\xFF\xFE")
-                       ? DecodeTextFile(Head.first(2 + ((Head.size() - 2) & ~qsizetype(1))))
-                       : DecodeAnsi(Head);
-    Text.truncate(Text.indexOf(u'\r') < 0 ? Text.size() : Text.indexOf(u'\r'));
-    Text.truncate(Text.indexOf(u'\n') < 0 ? Text.size() : Text.indexOf(u'\n'));
-    return IsIntStr(Text, &Index);
-}
-
 void TDataManager::SortByIndex(QStringList& FileNames, QList<int>& Indexes) {
     const qsizetype N = Indexes.size();
     // Distinct indexes, as the store writes them, have one order only: sorted quickly. The
@@ -515,20 +353,6 @@ bool TDataManager::UpdatePage(int PageIndex, const QString& PageTitle, const QSt
         return false;
     NoteFile(FileName, *Written);
     return true;
-}
-
-std::optional<size_t> TDataManager::WritePageFile(const QString& FileName, int PageIndex,
-                                                  const QString& PageTitle, const QString& PageText,
-                                                  std::optional<size_t> Known) {
-    const QString Text = PageFileText(PageLines(PageIndex, PageTitle, SplitLines(PageText)));
-    TAtomicFileWriter Writer;
-    // Only the file as the store last wrote or read it is written over; a file it never saw
-    // (a new page's name) only where there is none.
-    Writer.Add(FileName, EncodePageText(Text),
-               Known ? ContentCheck(*Known) : TAtomicFileWriter::TReplacedCheck(NoFileThere));
-    if (!Writer.Commit().isEmpty())
-        return std::nullopt;
-    return ContentHash(Text);
 }
 
 std::optional<size_t> TDataManager::KnownHash(const QString& FileName) const {
@@ -768,12 +592,6 @@ void TDataManager::NoteFile(const QString& FileName, size_t Hash) {
 bool TDataManager::IsKnownContent(const QString& FileName, size_t Hash) const {
     const auto Known = FHashes.constFind(FileName);
     return Known == FHashes.cend() || *Known == Hash;
-}
-
-TAtomicFileWriter::TReplacedCheck TDataManager::ContentCheck(size_t Hash) {
-    return [Hash](const QByteArray& Replaced) {
-        return ContentHash(DecodeTextFile(Replaced)) == Hash;
-    };
 }
 
 TDataManager::TFileStamp TDataManager::StampOf(const QString& FileName) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/AppUtils.h"
-#include "Platform/Core/AtomicFile.h"
 
 #include <QHash>
 #include <QList>
@@ -38,11 +37,10 @@ enum TOutsideChange { ocNone, ocChanged, ocDeleted };
 // text of the page to be shown; the other texts are read whole later (ReadPageFiles, on a
 // thread of its own) and handed to the store (AddPageFiles), where ReadPage takes them.
 //
-// A page file, as the store writes it: UTF-16 little-endian with a byte-order mark, every line
-// followed by CR LF; line 1 the page's position, line 2 its title, line 3 empty, then the text.
-// Each file is replaced whole or not at all. Any regular *.txt file in Data (not hidden, not a
-// folder, not a pipe or device, at most 256 MB) is a page; files in UTF-8, UTF-16 big-endian or
-// the locale's encoding are read too (DecodeTextFile) and converted when next written.
+// A page file, as the store writes it: see PageFile.h. Each file is replaced whole or not at all.
+// Any regular *.txt file in Data (not hidden, not a folder, not a pipe or device, at most 256 MB)
+// is a page; files in UTF-8, UTF-16 big-endian or the locale's encoding are read too
+// (DecodeTextFile) and converted when next written.
 //
 // Nothing the user put into Data is lost: a file whose first line is no index (or that has
 // fewer than three lines) was not written by the store, and all of it is taken as the text of a
@@ -158,16 +156,8 @@ public:
     // Every page's file, in page order.
     const QStringList& FileNames() const { return FFileNames; }
 
-    // The building blocks of the scan, public so that they can be checked on their own.
-    // The position stored in a file: its first line, read from the first 16 bytes only
-    // (UTF-16 little-endian after FF FE, otherwise the locale's encoding).
-    static bool ReadFileIndex(const QString& FileName, int& Index);
-    // The same, from the first bytes of a file already read.
-    static bool IndexFromHead(const QByteArray& Head, int& Index);
-    // The title of a page file in UTF-16 little-endian with its mark, from its first bytes:
-    // the title the whole file gives, where the head holds the first two lines, each ended by
-    // CR LF, and more after them. False where the head does not tell.
-    static bool TitleFromHead(const QByteArray& Head, QString& Title);
+    // The building blocks of the scan, public so that they can be checked on their own
+    // (reading a file's position and title: PageFile.h).
     // Orders FileNames by their stored Indexes (both lists are exchanged alike) with the
     // exchange sort that fixes the order of equal indexes: found as A(1), B(1), C(0), the
     // files end up as C, B, A.
@@ -178,14 +168,6 @@ public:
 private:
     static TFileStamp StampOf(const QString& FileName);
     static TFileStamp StampOfHead(const TFileHead& Head);
-    // A check that the file a write replaces holds the content of that hash.
-    static TAtomicFileWriter::TReplacedCheck ContentCheck(size_t Hash);
-    // Replaces the page's file with its index, title and text, when it holds the content of
-    // hash Known (no file at all without one): the hash of what it holds now, or none when
-    // another program's version was in the way. Touches no store.
-    static std::optional<size_t> WritePageFile(const QString& FileName, int PageIndex,
-                                               const QString& PageTitle, const QString& PageText,
-                                               std::optional<size_t> Known);
     std::optional<size_t> KnownHash(const QString& FileName) const;
 
     QStringList FFileNames;

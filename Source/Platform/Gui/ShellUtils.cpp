@@ -1,6 +1,6 @@
 #include "Platform/Gui/ShellUtils.h"
 
-#include "Core/AppUtils.h"
+#include "Platform/Core/ShellTarget.h"
 
 #include <QCursor>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "UI/Controls/HotKeyEdit.h"
 
-#include "Core/SysHotKey.h"
+#include "Core/VirtualKey.h"
 
 #include <QKeyEvent>
 

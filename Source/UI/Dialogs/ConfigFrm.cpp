@@ -2,6 +2,7 @@
 
 #include "Core/AppUtils.h"
 #include "Core/Settings/AppConfigMgr.h"
+#include "Core/SysHotKey.h"
 #include "UI/Controls/HotKeyEdit.h"
 #include "UI/Dialogs/InputFrm.h"
 #include "UI/HotKeyState.h"

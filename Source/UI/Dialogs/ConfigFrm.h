@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SysHotKey.h"
+#include "Core/VirtualKey.h"
 #include "UI/BaseFrm.h"
 
 class QButtonGroup;

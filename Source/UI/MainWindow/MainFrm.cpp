@@ -3,6 +3,7 @@
 #include "Core/AppUtils.h"
 #include "Core/Settings/AppConfigMgr.h"
 #include "Core/Store/RescueFile.h"
+#include "Platform/Core/AppExceptions.h"
 #include "Platform/Gui/DesktopWindow.h"
 #include "Platform/Gui/ShellUtils.h"
 #include "UI/Application.h"

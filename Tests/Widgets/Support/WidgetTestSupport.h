@@ -11,7 +11,7 @@ class TTestAppFolder {
 public:
     TTestAppFolder();
     ~TTestAppFolder();
-    QString Path() const { return FDir.path() + '/'; }
+    QString Path() const { return FDir.path() + u'/'; }
 
 private:
     QTemporaryDir FDir;
