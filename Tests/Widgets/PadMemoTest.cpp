@@ -402,6 +402,37 @@ private Q_SLOTS:
         }
     }
 
+    // A wrapped line with no break opportunity (base64, minified data) as long as a pasted
+    // blob: keys typed into its middle land there at once, and so does a line break that
+    // splits it; once no line is that long, lines wrap between words again. Laid out word by
+    // word, each screen line of it would scan the rest of the run, and the first key would not
+    // come through for minutes.
+    void KeysLandInALongUnbrokenLine() {
+        using namespace Qt::StringLiterals;
+        QString Blob;
+        for (int I = 0; Blob.size() < 420000; ++I)
+            Blob += I % 7 == 6 ? QChar(0x00B7) : QChar(u'0' + I % 10);
+        const QString Before = u"some words\r\n"_s, After = u"\r\nmore words"_s;
+        Memo->SetText(Before + Blob + After);
+        QVERIFY(Memo->MemoWordWrap());
+        const int Middle = int(Before.size() + Blob.size() / 2);
+        Memo->Select(Middle, 0);
+        QTest::keyClicks(Memo, u"xyz"_s);
+        QTest::keyClick(Memo, Qt::Key_Return);
+        Memo->repaint();
+        QString Expected = Before + Blob + After;
+        Expected.insert(Middle, u"xyz\r\n"_s);
+        QCOMPARE(Memo->Text(), Expected);
+        QCOMPARE(Memo->SelStart(), Middle + 5);
+        QVERIFY(Memo->MemoWordWrap());
+
+        Memo->Select(int(Before.size()), int(Expected.size() - Before.size() - After.size()));
+        QTest::keyClick(Memo, Qt::Key_Delete);
+        Memo->repaint();
+        QCOMPARE(Memo->Text(), Before + After);
+        QCOMPARE(Memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
     void ShiftEnterBreaksTheLine() {
         Memo->SetText(u""_s);
         QTest::keyClicks(Memo, u"a"_s);

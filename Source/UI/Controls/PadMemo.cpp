@@ -24,6 +24,33 @@ const QString CrLf = QStringLiteral("\r\n");
 constexpr qsizetype PreviewLength = 32 * 1024;
 // ... and that go in at a time after that, between which keys and paints are handled.
 constexpr qsizetype FillStepLength = 256 * 1024;
+// Wrapped at word boundaries, a line this long without a break opportunity (base64, minified
+// data) takes a noticeable while to lay out: every screen line of it scans the whole rest of
+// the run for a break before it falls back to breaking anywhere, so the time grows with the
+// square of the length.
+constexpr int LongLineLength = 32 * 1024;
+
+// Whether a line from First to Last (both included) is long.
+bool HasLongLine(QTextBlock First, const QTextBlock& Last) {
+    for (QTextBlock Block = First; Block.isValid(); Block = Block.next()) {
+        if (Block.length() > LongLineLength)
+            return true;
+        if (Block == Last)
+            break;
+    }
+    return false;
+}
+
+// Whether a text has a line longer than that (a lone CR counts as no break here: a text
+// taken for long by it is put right once it is in the document).
+bool HasLongLine(QStringView Text) {
+    qsizetype Start = 0;
+    for (qsizetype Break; (Break = Text.indexOf(u'\n', Start)) >= 0; Start = Break + 1) {
+        if (Break - Start > LongLineLength)
+            return true;
+    }
+    return Text.size() - Start > LongLineLength;
+}
 
 // The document separates lines with U+2029; the program's text uses CR LF.
 // One pass of block copies: QString::replace takes several times as long on a large page.
@@ -94,13 +121,15 @@ bool IsEnterKey(int Key) {
 // TMemo
 
 TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
-    connect(document(), &QTextDocument::contentsChange, this, [this](int Pos, int, int Added) {
-        // Format changes (font, margins) reach a hidden editor too; text must not.
-        Q_ASSERT_X(!FPending || FTrimming || FPreview || document()->isEmpty(), "TMemo",
-                   "text put into a hidden editor without EnsureDocument()");
-        FLastEditEnd = Pos + Added;
-        FLastEditAdded = Added;
-    });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int Pos, int Removed, int Added) {
+                // Format changes (font, margins) reach a hidden editor too; text must not.
+                Q_ASSERT_X(!FPending || FTrimming || FPreview || document()->isEmpty(), "TMemo",
+                           "text put into a hidden editor without EnsureDocument()");
+                FLastEditEnd = Pos + Added;
+                FLastEditAdded = Added;
+                FollowLongLines(Pos, Removed, Added);
+            });
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::EnforceMaxLength);
     connect(document(), &QTextDocument::modificationChanged, this, [this](bool Changed) {
         // Putting a text in marks the document for a moment; that is no edit.
@@ -131,7 +160,7 @@ void TMemo::SetText(const QString& Value) {
         FPending = false;
         FPendingText.clear();
         const QScopedValueRollback Guard(FTrimming, true);
-        setPlainText(Value);
+        PutPlainText(Value);
         document()->setModified(false);
         return;
     }
@@ -190,7 +219,7 @@ void TMemo::FillDocument() {
     const QString Pending = std::move(FPendingText);
     FPendingText.clear();
     const QScopedValueRollback Guard(FTrimming, true);
-    setPlainText(Pending);
+    PutPlainText(Pending);
     document()->setModified(FPendingModified);
 }
 
@@ -290,7 +319,7 @@ void TMemo::ShowText() {
             Cut = Break + 1;
     }
     const QScopedValueRollback Guard(FTrimming, true);
-    setPlainText(FPendingText.first(Cut));
+    PutPlainText(FPendingText.first(Cut));
     document()->setModified(false);
     // What is typed before the whole text is in cannot be undone: the steps that put the
     // rest in would be undone with it.
@@ -472,6 +501,49 @@ void TMemo::paintEvent(QPaintEvent* Event) {
         FFillQueued = true;
         QTimer::singleShot(0, this, &TMemo::FillStep);
     }
+}
+
+// Runs before the document lays out the change, so that a long line is never laid out word
+// by word. Only the lines the change touched are looked at, unless one may have stopped being
+// long while the document breaks lines anywhere.
+void TMemo::FollowLongLines(int Pos, int Removed, int Added) {
+    const QTextDocument* Doc = document();
+    const QTextBlock First = Doc->findBlock(Pos);
+    const QTextBlock Last = Doc->findBlock(Pos + Added);
+    if (wordWrapMode() != QTextOption::WrapAnywhere) {
+        if (HasLongLine(First, Last))
+            BreakLinesAnywhere();
+        return;
+    }
+    // Typing into a line shortens none; a removal or a new line break may have.
+    if (Removed == 0 && First == Last)
+        return;
+    if (!HasLongLine(First, Last) && !HasLongLine(Doc->begin(), Doc->lastBlock()))
+        setWordWrapMode(FWordWrapMode);
+}
+
+void TMemo::BreakLinesAnywhere() {
+    if (wordWrapMode() == QTextOption::WrapAnywhere)
+        return;
+    FWordWrapMode = wordWrapMode();
+    setWordWrapMode(QTextOption::WrapAnywhere);
+}
+
+// setPlainText lays the text out before the document tells of the change, and lays a long line
+// out several times over: such a text goes in the way typed text does.
+void TMemo::PutPlainText(const QString& Value) {
+    if (!HasLongLine(Value)) {
+        setPlainText(Value);
+        return;
+    }
+    BreakLinesAnywhere();
+    setPlainText(QString());
+    QTextDocument* Doc = document();
+    const bool Undo = Doc->isUndoRedoEnabled();
+    Doc->setUndoRedoEnabled(false);
+    QTextCursor(Doc).insertText(Value);
+    Doc->setUndoRedoEnabled(Undo);
+    moveCursor(QTextCursor::Start);
 }
 
 void TMemo::EnforceMaxLength() {

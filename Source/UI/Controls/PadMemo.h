@@ -79,6 +79,12 @@ protected:
 
 private:
     void EnforceMaxLength();
+    // A document with a very long line breaks lines anywhere, not only between words, for as
+    // long as it has one (see LongLineLength); the editor's wrapping stays as it is set.
+    void FollowLongLines(int Pos, int Removed, int Added);
+    void BreakLinesAnywhere();
+    // setPlainText, with lines broken anywhere beforehand when the text has a long line.
+    void PutPlainText(const QString& Value);
     // The editor comes into view: the document is filled, or shows the beginning of a long
     // text until it is.
     void ShowText();
@@ -110,6 +116,8 @@ private:
     int FLastEditEnd = 0;
     int FLastEditAdded = 0;
     bool FTrimming = false;
+    // How lines break when no line is long.
+    QTextOption::WrapMode FWordWrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };
 
 // The editor of one page: no frame, a 4-pixel margin round the text, word wrap that also
