@@ -204,7 +204,7 @@ TEST_F(AppSettings, ForeignKeysAndSectionsAreKept) {
     }
     const TMemIniFile Ini = StoredIni();
     EXPECT_EQ(Ini.SectionNames().size(), 2);
-    EXPECT_EQ(Ini.ReadString(u"Other"_s, u"a"_s, u""_s), "1");
+    EXPECT_EQ(Ini.ReadString(u"Other"_s, u"a"_s, u""_s), u"1"_s);
     // Keys of the file first, in their order; the missing ones follow in table order.
     const QStringList Keys = Ini.KeyNames(u"Config"_s);
     ASSERT_EQ(Keys.size(), 33);
@@ -212,9 +212,9 @@ TEST_F(AppSettings, ForeignKeysAndSectionsAreKept) {
               QStringList({u"Zed"_s, u"WordWrap"_s, u"RunOnStartup"_s, u"MinOnClose"_s}));
     EXPECT_EQ(Keys.mid(4, 2), QStringList({u"DblClickTitleActionType"_s, u"StayOnTop"_s}));
     // The keys added in later versions come last, the newest at the end.
-    EXPECT_EQ(Keys.mid(28), QStringList({u"InsertCustomList"_s, u"PageHistory"_s,
-                                         u"PageHistoryLimitMB"_s, u"SaveEncoding"_s,
-                                         u"UiLanguage"_s}));
+    EXPECT_EQ(Keys.mid(28),
+              QStringList({u"InsertCustomList"_s, u"PageHistory"_s, u"PageHistoryLimitMB"_s,
+                           u"SaveEncoding"_s, u"UiLanguage"_s}));
 }
 
 TEST_F(AppSettings, DamagedFileGivesDefaultsKeyByKey) {

@@ -228,7 +228,7 @@ TEST(AppUtils, AtomicWriterCommitsInOrderAndDiscardsTheRest) {
     TTempProgramFolder Folder;
     const QString Dir = Folder.ProgramPath();
     for (const char* Name : {"a", "b", "c"})
-        WriteFileAtomic(Dir + Name, "old");
+        WriteFileAtomic(Dir + QLatin1StringView(Name), "old");
     QDir().mkpath(Dir + u"folder"_s); // a rename over a folder fails
     {
         TAtomicFileWriter Writer;
@@ -243,7 +243,7 @@ TEST(AppUtils, AtomicWriterCommitsInOrderAndDiscardsTheRest) {
     EXPECT_EQ(Writer.Count(), 0);
 
     auto Read = [&](const char* Name) {
-        QFile File(Dir + Name);
+        QFile File(Dir + QLatin1StringView(Name));
         return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
     };
     EXPECT_EQ(Read("a"), "new");

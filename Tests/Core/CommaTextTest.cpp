@@ -42,7 +42,7 @@ TEST(CommaTextLines, DecodingJoinsWithCrLfAndDropsTrailingBreaks) {
 }
 
 TEST(HexText, BytesAndBack) {
-    EXPECT_EQ(BytesToHex(QByteArray("\x0A\xFF", 2)), "0AFF");
+    EXPECT_EQ(BytesToHex(QByteArray("\x0A\xFF", 2)), u"0AFF"_s);
     EXPECT_EQ(BytesToHex(QByteArray()), u""_s);
     EXPECT_EQ(BytesToHex("date()"), u"646174652829"_s);
     QByteArray Bytes;

@@ -520,7 +520,7 @@ TEST_F(DataManagerTest, StartRemovesExactlyTheStoresLeftovers) {
         {".hidden.txt.Ab3xQ9", PageFile(u"0"_s, u"Hidden"_s), false},
     };
     for (const Case& C : Cases)
-        WriteRaw(DataFile(C.Name), C.Bytes);
+        WriteRaw(DataFile(QString::fromUtf8(C.Name)), C.Bytes);
     ASSERT_TRUE(QFile::link(DataFile(u"notes.txt.backup"_s), DataFile(u"link.txt.Ab3xQ9"_s)));
     QDir().mkpath(DataFile(u"folder.txt.Ab3xQ9"_s));
     {
@@ -528,9 +528,9 @@ TEST_F(DataManagerTest, StartRemovesExactlyTheStoresLeftovers) {
         EXPECT_TRUE(Pages(Store).isEmpty());
     }
     for (const Case& C : Cases) {
-        EXPECT_EQ(!QFile::exists(DataFile(C.Name)), C.Removed) << C.Name;
+        EXPECT_EQ(!QFile::exists(DataFile(QString::fromUtf8(C.Name))), C.Removed) << C.Name;
         if (!C.Removed) {
-            EXPECT_EQ(ReadRaw(DataFile(C.Name)), C.Bytes) << C.Name;
+            EXPECT_EQ(ReadRaw(DataFile(QString::fromUtf8(C.Name))), C.Bytes) << C.Name;
         }
     }
     EXPECT_TRUE(QFileInfo(DataFile(u"link.txt.Ab3xQ9"_s)).isSymLink());
@@ -627,7 +627,8 @@ TEST_F(DataManagerTest, StartPagesTellTheTitlesOfAWholeReadAndTheTextsComeLater)
         {"two lines only", Utf16Le(u"0\r\n"_s + QString(u"x"_s).repeated(400)), true},
         {"a title ending with the head",
          Utf16Le(u"0\r\n"_s + QString(u"h"_s).repeated(250) + u"\r\n"_s), true},
-        {"UTF-8", QByteArray("\xEF\xBB\xBF") + ("0\r\nUTF-8 标题\r\n\r\n" + Long).toUtf8(), true},
+        {"UTF-8", QByteArray("\xEF\xBB\xBF") + (u"0\r\nUTF-8 标题\r\n\r\n"_s + Long).toUtf8(),
+         true},
         {"UTF-16 big-endian", Utf16Be(u"0\r\nBig\r\n\r\n"_s + Long), true},
         {"a short page", PageFile(u"0"_s, u"Short"_s, u"short text\r\n"_s), true},
     };
@@ -864,8 +865,9 @@ TEST_F(DataManagerTest, AStartFromTheHeadsKeptLastTimeGivesWhatTheFilesSay) {
         QDir(Folder.DataPath()).removeRecursively();
         ForgetKept();
         for (const char* Page : {"a", "b", "c"})
-            WriteLeftAlone(DataFile(QString(Page) + u".txt"_s),
-                           PageFile(QString::number(Page[0] - 'a'), QString(Page).toUpper(), Long));
+            WriteLeftAlone(DataFile(QString::fromLatin1(Page) + u".txt"_s),
+                           PageFile(QString::number(Page[0] - 'a'),
+                                    QString::fromLatin1(Page).toUpper(), Long));
         StartOrder(0); // keeps the heads
         ASSERT_TRUE(QFileInfo(Kept).isDir() || !ReadRaw(Kept).isEmpty());
         Case.Change();
@@ -930,9 +932,9 @@ TEST_F(DataManagerTest, AWriteNeverReplacesAVersionTheStoreHasNotSeen) {
         {"another file renamed over it, same size and time",
          [&](const QString& File) {
              const qint64 Was = ModifiedNs(File);
-             WriteRaw(File + ".new", Theirs);
-             SetModified(File + ".new", Was);
-             ASSERT_EQ(::rename(QFile::encodeName(File + ".new").constData(),
+             WriteRaw(File + u".new"_s, Theirs);
+             SetModified(File + u".new"_s, Was);
+             ASSERT_EQ(::rename(QFile::encodeName(File + u".new"_s).constData(),
                                 QFile::encodeName(File).constData()),
                        0);
          },
@@ -1011,7 +1013,8 @@ TEST(DataManagerOutside, AVersionKeepsAllOfAnotherWhenItOnlyAdded) {
         {"ba", "ab", false},
     };
     for (const auto& C : Cases)
-        EXPECT_EQ(TDataManager::KeepsAllOf(QString(C.Outside), QString(C.Own)), C.Keeps)
+        EXPECT_EQ(TDataManager::KeepsAllOf(QString::fromUtf8(C.Outside), QString::fromUtf8(C.Own)),
+                  C.Keeps)
             << C.Outside << " / " << C.Own;
 }
 
@@ -1035,7 +1038,7 @@ TEST_F(DataManagerTest, AFileWithoutAnIndexIsALastPageTitledByItsName) {
         ASSERT_EQ(Added.size(), 1);
         EXPECT_EQ(Added[0].PageIndex, 3);
         EXPECT_EQ(Added[0].PageTitle, u"To do"_s);
-        EXPECT_EQ(Added[0].PageText, "call\r\n");
+        EXPECT_EQ(Added[0].PageText, u"call\r\n"_s);
         EXPECT_TRUE(Store.TakeNewFiles().isEmpty());
         EXPECT_EQ(Store.FileNames().size(), 4);
         // It may still be being written: left as it is until a page comes after it.
@@ -1059,7 +1062,7 @@ TEST_F(DataManagerTest, KeptHeadsThatDoNotFitChangeNothing) {
         TPageHeadCache Heads(Kept);
         int Page = 0;
         for (const int Position : Positions) {
-            const QString Name = QString(QChar('a' + Page++)) + ".txt";
+            const QString Name = QString(QChar('a' + Page++)) + u".txt"_s;
             Heads.Note(Name, ReadFileHead(DataFile(Name), 0), Position, u"lie"_s);
         }
         Heads.Save();
@@ -1113,8 +1116,9 @@ TEST_F(DataManagerTest, KeptHeadsThatDoNotFitChangeNothing) {
         QFile::remove(Kept);
         QFile::remove(Kept + u".real"_s);
         for (const char* Page : {"a", "b", "c"})
-            WriteLeftAlone(DataFile(QString(Page) + u".txt"_s),
-                           PageFile(QString::number(Page[0] - 'a'), QString(Page).toUpper(), Long));
+            WriteLeftAlone(DataFile(QString::fromLatin1(Page) + u".txt"_s),
+                           PageFile(QString::number(Page[0] - 'a'),
+                                    QString::fromLatin1(Page).toUpper(), Long));
         const auto Files = Snapshot(Folder.DataPath());
         Case.Keep();
         const QStringList Expected{u"a.txt: A"_s, u"b.txt: B"_s, u"c.txt: C"_s};
@@ -1133,10 +1137,11 @@ TEST_F(DataManagerTest, AWriteInTheBackgroundIsWholeAndTheNewestTextWins) {
     Store.AddPage(u"Long"_s);
     const QString File = Store.FileNames().at(0);
     std::atomic<int> DoneCalls{0};
-    ASSERT_TRUE(Store.UpdatePageInBackground(0, u"Long"_s, Long + "older", [&] { ++DoneCalls; }));
+    ASSERT_TRUE(
+        Store.UpdatePageInBackground(0, u"Long"_s, Long + u"older"_s, [&] { ++DoneCalls; }));
     EXPECT_TRUE(Store.WriteUnderWay());
     // One at a time: a second one is refused until the first one's result is taken.
-    EXPECT_FALSE(Store.UpdatePageInBackground(0, u"Long"_s, Long + "other", {}));
+    EXPECT_FALSE(Store.UpdatePageInBackground(0, u"Long"_s, Long + u"other"_s, {}));
     EXPECT_EQ(Store.OutsideChange(0), ocNone);
     // A write of the same page from the window waits for the one under way: its text wins.
     ASSERT_TRUE(Store.UpdatePage(0, u"Long"_s, Long + u"newest"_s));
@@ -1177,7 +1182,7 @@ TEST_F(DataManagerTest, AWriteInTheBackgroundLeavesAnotherProgramsVersionAndRepo
         EXPECT_TRUE(Store.WriteUnderWay());
     }
     TDataManager Store;
-    EXPECT_EQ(Pages(Store).at(0).PageText, "mine\r\n");
+    EXPECT_EQ(Pages(Store).at(0).PageText, u"mine\r\n"_s);
     TReadOnlyFolder ReadOnly(Folder.DataPath());
     if (!ReadOnly.Ok())
         GTEST_SKIP() << "cannot make a folder read-only here";

@@ -108,7 +108,7 @@ TEST(ExprParser, TypeMismatchesAreFoundBeforeEvaluation) {
           "not 1",        "1 and true",       "true or 1",       "upper(1)",
           "left(1, 2)",   "left('abc', 1.0)", "chars('-', '3')", "sqrt('4')",
           "1 / 0 + 'a'",  "date() > 1"})
-        EXPECT_EQ(ErrorCodeOf(Expr), 4009) << Expr;
+        EXPECT_EQ(ErrorCodeOf(QString::fromUtf8(Expr)), 4009) << Expr;
 }
 
 TEST(ExprParser, ReusedParserStartsEveryTextAfresh) {

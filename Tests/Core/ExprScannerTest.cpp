@@ -122,7 +122,7 @@ TEST(ExprScanner, EndRepeatsAndDisplayForms) {
 TEST(ExprScanner, SymbolMatchFoldsOnlyAsciiLetters) {
     TExprScanner Scanner;
     for (const char* Text : {"AND", "And", "and"}) {
-        Scanner.SetSourceText(Text);
+        Scanner.SetSourceText(QLatin1StringView(Text));
         Scanner.GetNextToken();
         EXPECT_TRUE(Scanner.TokenSymbolIs(u"AND")) << Text;
     }

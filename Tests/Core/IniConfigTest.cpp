@@ -107,7 +107,7 @@ TEST_F(IniConfig, SaveReplacesHeldSectionsAndKeepsOthers) {
     Config.SaveToIniFile(FileName());
     // Each section the manager holds is written whole from memory, after those only the file has.
     EXPECT_EQ(DecodeAnsi(FileBytes()),
-              "[New]\r\ny=3\r\n\r\n[Config]\r\nold=1\r\nKey=v\r\n\r\n[Other]\r\nx=1\r\n\r\n");
+              u"[New]\r\ny=3\r\n\r\n[Config]\r\nold=1\r\nKey=v\r\n\r\n[Other]\r\nx=1\r\n\r\n"_s);
 }
 
 TEST_F(IniConfig, FileIsWrittenInTheEncodingItWasReadIn) {

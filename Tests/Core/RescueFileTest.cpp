@@ -66,7 +66,7 @@ TEST_F(RescueFile, FallsBackFolderByFolder) {
             WriteFileAtomic(Folder.DataHome() + u"/notelark"_s, "in the way");
         SetAppPathOverride(Count > 1 ? Blocker + u"/program"_s : Program);
         qputenv("TMPDIR", QFile::encodeName(Count > 2 ? Blocker : Tmp));
-        qputenv("HOME", QFile::encodeName(Count > 3 ? Blocker + "/home" : Home));
+        qputenv("HOME", QFile::encodeName(Count > 3 ? Blocker + u"/home"_s : Home));
     };
     const struct {
         int Blocked;

@@ -13,7 +13,8 @@ cxx=clang++-14
 launcher=$(command -v ccache || true)
 flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
        -fsanitize=address,undefined -fno-sanitize-recover=all
-       -DQT_NO_KEYWORDS -DQT_USE_QSTRINGBUILDER -I"$src/Source")
+       -DQT_NO_KEYWORDS -DQT_USE_QSTRINGBUILDER -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII
+       -DQT_NO_NARROWING_CONVERSIONS_IN_CONNECT -I"$src/Source")
 read -r -a qt_cflags <<< "$(pkg-config --cflags Qt6Core)"
 read -r -a qt_libs <<< "$(pkg-config --libs Qt6Core)"
 

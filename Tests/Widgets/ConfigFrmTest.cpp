@@ -423,7 +423,8 @@ private Q_SLOTS:
             for (QWidget* W : Shown) {
                 if (!W->isVisible() || W->parentWidget()->inherits("QAbstractScrollArea"))
                     continue;
-                const QString Name = W->objectName() + u" "_s + W->metaObject()->className();
+                const QString Name =
+                    W->objectName() + u" "_s + QLatin1StringView(W->metaObject()->className());
                 QVERIFY2(W->parentWidget()->rect().contains(W->geometry()), qPrintable(Name));
                 // The style's smallest push button is wider than the designed ones: their text
                 // is what must fit.
@@ -440,7 +441,7 @@ private Q_SLOTS:
                         Other->parentWidget() == W->parentWidget() &&
                         (qobject_cast<QLabel*>(W) || qobject_cast<QAbstractButton*>(W)))
                         QVERIFY2(!W->geometry().intersects(Other->geometry()),
-                                 qPrintable(Name + " overlaps " + Other->objectName()));
+                                 qPrintable(Name + u" overlaps "_s + Other->objectName()));
             }
         }
         // The check list shows its four items without scrolling.

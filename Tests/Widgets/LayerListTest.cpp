@@ -110,9 +110,9 @@ private Q_SLOTS:
         };
         TLayer* Layer = List->GetLayer(1);
         QCOMPARE(Message([&] { Layer->SetLayerIndex(4); }),
-                 "4 is an invalid LayerIndex value. LayerIndex must be between 0 and 3");
+                 u"4 is an invalid LayerIndex value. LayerIndex must be between 0 and 3"_s);
         QCOMPARE(Message([&] { Layer->SetLayerIndex(-1); }),
-                 "-1 is an invalid LayerIndex value. LayerIndex must be between 0 and 3");
+                 u"-1 is an invalid LayerIndex value. LayerIndex must be between 0 and 3"_s);
         QCOMPARE(Layer->LayerIndex(), 1);
         QCOMPARE(Message([&] { List->GetLayer(4); }), u"List index out of bounds (4)"_s);
         QCOMPARE(Message([&] { List->GetLayer(-1); }), u"List index out of bounds (-1)"_s);

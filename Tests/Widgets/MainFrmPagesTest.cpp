@@ -384,11 +384,11 @@ private Q_SLOTS:
         Form->Pages()->ActiveMemo()->moveCursor(QTextCursor::End);
         TypeText(Form->Pages()->ActiveMemo(), u"新"_s);
         const auto IsP1 = [this](const QString& Name) {
-            return ReadPage(Path() + "Data/" + Name).contains(u"\r\np1\r\n"_s);
+            return ReadPage(Path() + u"Data/"_s + Name).contains(u"\r\np1\r\n"_s);
         };
         const auto P1 = std::find_if(Files.begin(), Files.end(), IsP1);
         QVERIFY(P1 != Files.end());
-        QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + "Data/" + *P1),
+        QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + u"Data/"_s + *P1),
                                   QStringLiteral("3\r\np1\r\n\r\ntext 1\r\n新\r\n"), 2500);
     }
 
@@ -427,7 +427,8 @@ private Q_SLOTS:
         Form->Pages()->ActiveMemo()->moveCursor(QTextCursor::End);
         TypeText(Form->Pages()->ActiveMemo(), u"新"_s);
         QTRY_COMPARE_WITH_TIMEOUT(ReadPage(Path() + u"Data/page2.txt"_s),
-                                  "2\r\np2 elsewhere\r\n\r\nchanged\r\n" + Long + "新\r\n", 2500);
+                                  u"2\r\np2 elsewhere\r\n\r\nchanged\r\n"_s + Long + u"新\r\n"_s,
+                                  2500);
         // The change was taken in as the page's text: no second version of the page.
         QCOMPARE(Tabs()->Tabs().Count(), 4);
         QCOMPARE(ReadPage(Path() + u"Data/page3.txt"_s), u"3\r\np3\r\n\r\ntext 3\r\n"_s + Long);
@@ -451,8 +452,8 @@ private Q_SLOTS:
         const QString File = DataMgr->FileNames().at(0);
         QString Typed;
         for (const char* Key : {"a", "b", "c"}) {
-            QTest::keyClicks(Memo, Key);
-            Typed += Key;
+            QTest::keyClicks(Memo, QLatin1StringView(Key));
+            Typed += QLatin1StringView(Key);
             // Started in the background, or waiting for the write under way.
             Form->Pages()->SaveModifiedPages();
             QVERIFY(Form->Pages()->HasUnsavedPages());

@@ -372,7 +372,7 @@ private Q_SLOTS:
             QString Expected = Text;
             switch (Way) {
             case wKeys:
-                QTest::keyClicks(&Long, "ab");
+                QTest::keyClicks(&Long, u"ab"_s);
                 Expected.prepend(u"ab"_s);
                 QVERIFY(Long.Modified());
                 break;
@@ -384,7 +384,7 @@ private Q_SLOTS:
                 Long.setTextCursor(AtLine5);
                 Long.SetText(Text);
                 QCOMPARE(Long.textCursor().blockNumber(), 5);
-                QTest::keyClicks(&Long, "x");
+                QTest::keyClicks(&Long, u"x"_s);
                 Expected.insert(Text.indexOf(u"line 5\r\n"_s), u'x');
                 break;
             }

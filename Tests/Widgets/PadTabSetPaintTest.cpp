@@ -106,8 +106,9 @@ void TPadTabSetPaintTest::SkinCatalogue() {
     };
     for (const char* Dir : {"Left", "Right"})
         for (const char* State : {"Disabled", "Hover", "Up"})
-            Expected.insert(
-                QStringLiteral("ScrollButton\\TabSet_Scroll%1Button_%2").arg(Dir, State), Scroll);
+            Expected.insert(QStringLiteral("ScrollButton\\TabSet_Scroll%1Button_%2")
+                                .arg(QLatin1StringView(Dir), QLatin1StringView(State)),
+                            Scroll);
     TImageCollection* Images = Module.ImageCollection;
     QStringList Names = Images->Names();
     Names.sort();
@@ -296,7 +297,8 @@ void TPadTabSetPaintTest::PiecesFollowState() {
     for (const char* Dir : {"Left", "Right"})
         for (const auto& [State, Color] :
              {std::pair{"Up", Up}, {"Hover", Hover}, {"Disabled", Off}})
-            Skin.Replace(QStringLiteral("ScrollButton\\TabSet_Scroll%1Button_%2").arg(Dir, State),
+            Skin.Replace(QStringLiteral("ScrollButton\\TabSet_Scroll%1Button_%2")
+                             .arg(QLatin1StringView(Dir), QLatin1StringView(State)),
                          {Solid({15, 15}, Color), Solid({19, 19}, Color)});
     Skin.Replace(u"PickButton\\TabSet_PickButton_Up"_s, {Solid({22, 18}, Up)});
     Skin.Replace(u"PickButton\\TabSet_PickButton_Hover"_s, {Solid({22, 18}, Hover)});
