@@ -58,12 +58,23 @@ TParsed Parse(const QStringList& Args) {
     return Parsed;
 }
 
-// All of standard input; false when it is more than a command may carry.
+// All of standard input, up to its end; false when it cannot be read or is more than a command
+// may carry. A pipe gives what its writer has put in so far with each read (64 KB at most), so
+// one read is not the whole input.
 bool ReadStandardInput(QString& Text) {
     QFile Input;
     if (!Input.open(stdin, QIODevice::ReadOnly))
         return false;
-    const QByteArray Bytes = Input.read(MaxRemoteTextBytes + 1);
+    QByteArray Bytes;
+    while (Bytes.size() <= MaxRemoteTextBytes) {
+        const QByteArray Part = Input.read(MaxRemoteTextBytes + 1 - Bytes.size());
+        if (Part.isEmpty()) {
+            if (Input.error() != QFileDevice::NoError)
+                return false;
+            break;
+        }
+        Bytes += Part;
+    }
     if (Bytes.size() > MaxRemoteTextBytes)
         return false;
     Text = QString::fromLocal8Bit(Bytes);

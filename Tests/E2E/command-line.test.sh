@@ -45,6 +45,11 @@ page_text_is 收集箱 $'第一条\nsecond\nfrom the arguments' ||
 nw_hidden || fail "appending showed the hidden window"
 printf 'a\r\nb\n' | "$NL_EXE" --new-page 新页 || fail "--new-page exited with $?"
 page_text_is 新页 $'a\nb' || fail "--new-page made '$(page_text 新页)'"
+# More than a pipe holds at once, and its end written later: all of it goes in.
+big=$(head -c 300000 /dev/zero | tr '\0' x)
+{ printf '%s\n' "$big"; sleep 0.3; printf '末尾\n'; } | "$NL_EXE" --new-page 长文 ||
+    fail "--new-page of a long input exited with $?"
+page_text_is 长文 "$big"$'\n末尾' || fail "a long input arrived as $(page_text 长文 | wc -c) bytes"
 
 # Failures: exit code 1 and a message on stderr, nothing changed.
 "$NL_EXE" --show 没有这页 2>"$E2E_WORK/err"
