@@ -6,6 +6,7 @@
 #include "UI/MsgBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -431,6 +432,153 @@ private Q_SLOTS:
         Memo->repaint();
         QCOMPARE(Memo->Text(), Before + After);
         QCOMPARE(Memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    // A line of 100,000 characters is held in pieces; every edit at and across the places where
+    // two pieces meet changes the text as it would change one line, the clipboard and the
+    // positions never see those places, and undo and redo walk the same texts back and forth.
+    void ALongLineEditsAsOneLine() {
+        QString Line;
+        for (int I = 0; Line.size() < 100000; ++I)
+            Line += I % 50 == 49 ? QString(3000, u'#') : u"w%1 "_s.arg(I);
+        const QString Top = u"top\r\n"_s;
+        QString Model = Top + Line + u"\r\nend"_s;
+        Memo->SetText(Model);
+        QVERIFY(Memo->document()->blockCount() > 20);
+        QCOMPARE(Memo->TextLength(), Model.size());
+
+        // The CR LF positions where one piece of a line ends and the next begins.
+        const auto Joins = [this] {
+            QList<int> Found;
+            const QTextDocument* Doc = Memo->document();
+            for (QTextBlock B = Doc->begin().next(); B.isValid(); B = B.next())
+                if (Memo->CrLfPos(B.position()) == Memo->CrLfPos(B.position() - 1))
+                    Found << Memo->CrLfPos(B.position());
+            return Found;
+        };
+        QList<int> J = Joins();
+        QVERIFY(J.size() > 20);
+
+        QList<qsizetype> Probes;
+        for (int At : {J[3] - 1, J[3], J[3] + 1, J[10], int(Model.size()) - 3})
+            Probes << At;
+        const QList<int> Bulk = Memo->DocPositions(Probes);
+        for (qsizetype I = 0; I < Probes.size(); ++I) {
+            const int At = int(Probes[I]);
+            Memo->Select(At, 3);
+            QCOMPARE(Memo->SelStart(), At);
+            QCOMPARE(Memo->SelLength(), 3);
+            QCOMPARE(Memo->SelText(), Model.mid(At, 3));
+            QCOMPARE(Memo->CrLfPos(Bulk[I]), At);
+        }
+
+        // Each edit with the caret (or a selection) placed at a join, and what it does to the
+        // text.
+        struct TEdit {
+            const char* Name;
+            int Start, Length;
+            std::function<void()> Keys;
+            std::function<void(QString&, int)> Expect;
+        };
+        QClipboard* Clipboard = QGuiApplication::clipboard();
+        const auto Key = [this](Qt::Key K, Qt::KeyboardModifiers Mods = {}) {
+            return [this, K, Mods] {
+                QTest::keyClick(Memo, K, Mods);
+            };
+        };
+        const QList<TEdit> Edits = {
+            {"Backspace", 0, 0, Key(Qt::Key_Backspace),
+             [](QString& T, int At) {
+                 T.remove(At - 1, 1);
+             }},
+            {"Delete", 0, 0, Key(Qt::Key_Delete),
+             [](QString& T, int At) {
+                 T.remove(At, 1);
+             }},
+            {"type", 0, 0, [this] { QTest::keyClicks(Memo, u"x"_s); },
+             [](QString& T, int At) {
+                 T.insert(At, u"x"_s);
+             }},
+            {"Enter", 0, 0, Key(Qt::Key_Return),
+             [](QString& T, int At) {
+                 T.insert(At, u"\r\n"_s);
+             }},
+            {"Left, type", 0, 0,
+             [this] {
+                 QTest::keyClick(Memo, Qt::Key_Left);
+                 QTest::keyClicks(Memo, u"L"_s);
+             },
+             [](QString& T, int At) {
+                 T.insert(At - 1, u"L"_s);
+             }},
+            {"Right, type", 0, 0,
+             [this] {
+                 QTest::keyClick(Memo, Qt::Key_Right);
+                 QTest::keyClicks(Memo, u"R"_s);
+             },
+             [](QString& T, int At) {
+                 T.insert(At + 1, u"R"_s);
+             }},
+            {"Shift+Left, Delete", 0, 0,
+             [this] {
+                 QTest::keyClick(Memo, Qt::Key_Left, Qt::ShiftModifier);
+                 QTest::keyClick(Memo, Qt::Key_Delete);
+             },
+             [](QString& T, int At) {
+                 T.remove(At - 1, 1);
+             }},
+            {"type over a join", -5, 10, [this] { QTest::keyClicks(Memo, u"y"_s); },
+             [](QString& T, int At) {
+                 T.replace(At - 5, 10, u"y"_s);
+             }},
+            {"paste lines at a join", 0, 0,
+             [this, Clipboard] {
+                 Clipboard->setText(u"p\nq\r\nr"_s);
+                 QTest::keyClick(Memo, Qt::Key_V, Qt::ControlModifier);
+             },
+             [](QString& T, int At) {
+                 T.insert(At, u"p\r\nq\r\nr"_s);
+             }},
+        };
+        QStringList Texts{Model};
+        for (qsizetype I = 0; I < Edits.size(); ++I) {
+            const TEdit& Edit = Edits[I];
+            const int At = Joins().at(2 * I + 1);
+            Memo->Select(At + Edit.Start, Edit.Length);
+            Edit.Keys();
+            Edit.Expect(Model, At);
+            QVERIFY2(Memo->Text() == Model, Edit.Name);
+            QCOMPARE(Memo->TextLength(), Model.size());
+            Texts << Model;
+        }
+
+        // From the start of the line into its third piece: the break before the line stays.
+        J = Joins();
+        Memo->Select(int(Top.size()), J[2] + 5 - int(Top.size()));
+        QTest::keyClick(Memo, Qt::Key_Delete);
+        Model.remove(Top.size(), J[2] + 5 - Top.size());
+        QCOMPARE(Memo->Text(), Model);
+        Texts << Model;
+
+        // The clipboard gets the text across a join, with no break in it.
+        J = Joins();
+        Memo->Select(J.last() - 4, 8);
+        QTest::keyClick(Memo, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Clipboard->text(), Model.mid(J.last() - 4, 8));
+
+        // The calculation takes the whole line before the caret, from its last break.
+        Memo->Select(J.last() + 2, 0);
+        const qsizetype LineStart = Model.lastIndexOf(u'\n', J.last()) + 1;
+        QCOMPARE(Memo->GetLineBeforeCaret(), Model.mid(LineStart, J.last() + 2 - LineStart));
+
+        for (qsizetype I = Texts.size() - 2; I >= 0; --I) {
+            QTest::keyClick(Memo, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Memo->Text(), Texts[I]);
+        }
+        for (qsizetype I = 1; I < Texts.size(); ++I) {
+            QTest::keyClick(Memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(Memo->Text(), Texts[I]);
+        }
     }
 
     void ShiftEnterBreaksTheLine() {

@@ -29,6 +29,35 @@ constexpr qsizetype FillStepLength = 256 * 1024;
 // the run for a break before it falls back to breaking anywhere, so the time grows with the
 // square of the length.
 constexpr int LongLineLength = 32 * 1024;
+// A line longer than that goes into the document as pieces of about this many characters, each
+// a block of its own, joined by breaks that are no breaks of the text: Qt lays a whole block out
+// again at every edit in it and works out its character attributes at every paint, which takes
+// seconds for a line of millions of characters.
+constexpr qsizetype PieceLength = 4096;
+// The mark of such a join: a property of the character format of the block separator before
+// the piece, so that the mark goes and comes back with that separator (deletion, undo, redo)
+// and never moves to another one.
+constexpr int JoinProperty = QTextFormat::UserProperty + 1;
+
+// Whether Block continues the line of the block before it.
+bool ContinuesLine(const QTextBlock& Block) {
+    return Block.charFormat().hasProperty(JoinProperty);
+}
+
+// Where the next piece of Line ends when it starts at Start: after a blank near the piece length
+// if there is one (so that a wrapped piece of prose ends between words), never inside a
+// surrogate pair.
+qsizetype PieceEnd(QStringView Line, qsizetype Start, qsizetype Length) {
+    qsizetype End = Start + Length;
+    if (End >= Line.size())
+        return Line.size();
+    const qsizetype Near = Length / 4;
+    if (const qsizetype Blank = Line.sliced(End - Near, Near).lastIndexOf(u' '); Blank >= 0)
+        return End - Near + Blank + 1;
+    if (Line.at(End - 1).isHighSurrogate())
+        --End;
+    return End;
+}
 
 // Whether a line from First to Last (both included) is long.
 bool HasLongLine(QTextBlock First, const QTextBlock& Last) {
@@ -52,24 +81,28 @@ bool HasLongLine(QStringView Text) {
     return Text.size() - Start > LongLineLength;
 }
 
-// The document separates lines with U+2029; the program's text uses CR LF.
+// The document separates lines with U+2029; the program's text uses CR LF. Joins are the
+// positions in Text (ascending) of the separators that join two pieces of a line: they go.
 // One pass of block copies: QString::replace takes several times as long on a large page.
-QString ToCrLf(const QString& Text) {
+QString ToCrLf(const QString& Text, const QList<int>& Joins = {}) {
     const QStringView View(Text);
     const qsizetype Breaks = View.count(QChar::ParagraphSeparator);
     if (Breaks == 0)
         return Text;
-    QString Result(Text.size() + Breaks, Qt::Uninitialized);
-    QChar* Out = Result.data();
+    QString Result;
+    Result.reserve(Text.size() + Breaks);
+    auto Join = Joins.cbegin();
     qsizetype Done = 0;
     for (qsizetype At = View.indexOf(QChar::ParagraphSeparator); At >= 0;
          At = View.indexOf(QChar::ParagraphSeparator, Done)) {
-        Out = std::copy(Text.constData() + Done, Text.constData() + At, Out);
-        *Out++ = u'\r';
-        *Out++ = u'\n';
+        Result.append(View.sliced(Done, At - Done));
+        while (Join != Joins.cend() && *Join < At)
+            ++Join;
+        if (Join == Joins.cend() || *Join != At)
+            Result.append(CrLf);
         Done = At + 1;
     }
-    std::copy(Text.constData() + Done, Text.constData() + Text.size(), Out);
+    Result.append(View.sliced(Done));
     return Result;
 }
 
@@ -126,6 +159,7 @@ TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
                 // Format changes (font, margins) reach a hidden editor too; text must not.
                 Q_ASSERT_X(!FPending || FTrimming || FPreview || document()->isEmpty(), "TMemo",
                            "text put into a hidden editor without EnsureDocument()");
+                FJoinsStale = true;
                 FLastEditEnd = Pos + Added;
                 FLastEditAdded = Added;
                 FollowLongLines(Pos, Removed, Added);
@@ -141,11 +175,28 @@ TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
 QString TMemo::Text() const {
     AwaitRest();
     if (FPreview)
-        return ToCrLf(document()->toRawText()) + QStringView(FPendingText).sliced(FFilled);
+        return ToCrLf(document()->toRawText(), Joins()) + QStringView(FPendingText).sliced(FFilled);
     if (FPending)
         return FPendingText;
     // toPlainText() would turn no-break spaces into blanks: a page must come back as typed.
-    return ToCrLf(document()->toRawText());
+    return ToCrLf(document()->toRawText(), Joins());
+}
+
+const QList<int>& TMemo::Joins() const {
+    if (!std::exchange(FJoinsStale, false))
+        return FJoins;
+    FJoins.clear();
+    if (!FHasPieces)
+        return FJoins;
+    for (QTextBlock Block = document()->begin().next(); Block.isValid(); Block = Block.next())
+        if (ContinuesLine(Block))
+            FJoins.append(Block.position() - 1);
+    return FJoins;
+}
+
+qsizetype TMemo::JoinsBefore(int DocPos) const {
+    const QList<int>& Positions = Joins();
+    return std::lower_bound(Positions.cbegin(), Positions.cend(), DocPos) - Positions.cbegin();
 }
 
 void TMemo::SetText(const QString& Value) {
@@ -166,6 +217,7 @@ void TMemo::SetText(const QString& Value) {
     }
     FPendingText = WithCrLf(Value);
     FPending = true;
+    FHasPieces = false;
     if (!document()->isEmpty()) {
         const QScopedValueRollback Guard(FTrimming, true);
         setPlainText(QString());
@@ -234,7 +286,7 @@ void TMemo::AppendPending(qsizetype Upto) {
         const int Anchor = Caret.anchor(), Position = Caret.position();
         QTextCursor End(document());
         End.movePosition(QTextCursor::End);
-        End.insertText(QStringView(FPendingText).sliced(FFilled, Upto - FFilled).toString());
+        InsertPlain(End, QStringView(FPendingText).sliced(FFilled, Upto - FFilled));
         document()->setModified(Modified);
         FFilled = Upto;
         if (textCursor().position() != Position || textCursor().anchor() != Anchor) {
@@ -332,13 +384,13 @@ int TMemo::TextLength() const {
     AwaitRest();
     if (FPreview) {
         const QTextDocument* Doc = document();
-        return Doc->characterCount() - 1 + Doc->blockCount() - 1 +
+        return Doc->characterCount() - 1 + Doc->blockCount() - 1 - 2 * int(Joins().size()) +
                int(FPendingText.size() - FFilled);
     }
     if (FPending)
         return int(FPendingText.size());
     const QTextDocument* Doc = document();
-    return Doc->characterCount() - 1 + Doc->blockCount() - 1;
+    return Doc->characterCount() - 1 + Doc->blockCount() - 1 - 2 * int(Joins().size());
 }
 
 bool TMemo::IsEmpty() const {
@@ -374,7 +426,14 @@ void TMemo::Select(int Start, int Length) {
 
 QString TMemo::SelText() const {
     EnsureDocument();
-    return ToCrLf(textCursor().selectedText());
+    const QTextCursor Cursor = textCursor();
+    const int Start = Cursor.selectionStart();
+    const QList<int>& All = Joins();
+    QList<int> Inside;
+    for (auto At = std::lower_bound(All.cbegin(), All.cend(), Start);
+         At != All.cend() && *At < Cursor.selectionEnd(); ++At)
+        Inside.append(*At - Start);
+    return ToCrLf(Cursor.selectedText(), Inside);
 }
 
 bool TMemo::Modified() const {
@@ -408,27 +467,52 @@ int TMemo::DocPos(int CrLfPos) const {
     EnsureDocument();
     if (CrLfPos <= 0)
         return 0;
-    // Line k starts at CR LF position (document position + k: each break above is one unit
-    // longer): find the last line starting at
-    // or before CrLfPos, then step into it, stopping at its end.
+    // Block k starts at CR LF position (document position + k - 2 x the joins before it: each
+    // line break above is one unit longer, each join one unit shorter): find the last block
+    // starting at or before CrLfPos, then step into it, stopping at its end.
     const QTextDocument* Doc = document();
+    const auto BlockStart = [&](int Number) {
+        const int Position = Doc->findBlockByNumber(Number).position();
+        return Position + Number - 2 * int(JoinsBefore(Position));
+    };
     int Lo = 0, Hi = Doc->blockCount() - 1;
     while (Lo < Hi) {
         const int Mid = (Lo + Hi + 1) / 2;
-        if (Doc->findBlockByNumber(Mid).position() + Mid <= CrLfPos)
+        if (BlockStart(Mid) <= CrLfPos)
             Lo = Mid;
         else
             Hi = Mid - 1;
     }
     const QTextBlock Block = Doc->findBlockByNumber(Lo);
-    return Block.position() + qMin(CrLfPos - Block.position() - Lo, Block.length() - 1);
+    return Block.position() + qMin(CrLfPos - BlockStart(Lo), Block.length() - 1);
 }
 
 int TMemo::CrLfPos(int DocPos) const {
     EnsureDocument();
     const QTextDocument* Doc = document();
     DocPos = qBound(0, DocPos, Doc->characterCount() - 1);
-    return DocPos + Doc->findBlock(DocPos).blockNumber();
+    return DocPos + Doc->findBlock(DocPos).blockNumber() - 2 * int(JoinsBefore(DocPos));
+}
+
+QList<int> TMemo::DocPositions(const QList<qsizetype>& CrLfPositions) const {
+    EnsureDocument();
+    QList<int> Result;
+    Result.reserve(CrLfPositions.size());
+    QTextBlock Block = document()->begin();
+    // The CR LF position of Block's start.
+    qsizetype Start = 0;
+    for (const qsizetype At : CrLfPositions) {
+        for (QTextBlock Next = Block.next(); Next.isValid(); Next = Block.next()) {
+            const qsizetype NextStart = Start + Block.length() - 1 + (ContinuesLine(Next) ? 0 : 2);
+            if (NextStart > At)
+                break;
+            Block = Next;
+            Start = NextStart;
+        }
+        Result.append(Block.position() +
+                      int(std::clamp<qsizetype>(At - Start, 0, Block.length() - 1)));
+    }
+    return Result;
 }
 
 void TMemo::keyPressEvent(QKeyEvent* Event) {
@@ -441,6 +525,27 @@ void TMemo::keyPressEvent(QKeyEvent* Event) {
     }
     // Shift+Enter would put a U+2028 line separator into the text, which looks like a line
     // break but is none in the page file: make it a plain Enter.
+    if (FHasPieces && IsEnterKey(Event->key()) &&
+        !(Mods & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        Event->accept();
+        InsertLineBreak();
+        return;
+    }
+    if (FHasPieces) {
+        const bool Extend = Mods & Qt::ShiftModifier;
+        switch (Event->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Left:
+            StepOverJoins(true, Extend && Event->key() == Qt::Key_Left);
+            break;
+        case Qt::Key_Delete:
+        case Qt::Key_Right:
+            StepOverJoins(false, Extend && Event->key() == Qt::Key_Right);
+            break;
+        default:
+            break;
+        }
+    }
     if (IsEnterKey(Event->key()) && (Event->modifiers() & Qt::ShiftModifier)) {
         QKeyEvent Plain(Event->type(), Event->key(), Event->modifiers() & ~Qt::ShiftModifier,
                         Event->text(), Event->isAutoRepeat(), ushort(Event->count()));
@@ -476,16 +581,107 @@ bool TMemo::event(QEvent* Event) {
     return QPlainTextEdit::event(Event);
 }
 
+// Enter where the document holds pieces of a line: the new separator must not take the join
+// mark from the character format at the caret.
+void TMemo::InsertLineBreak() {
+    QTextCursor Cursor = textCursor();
+    Cursor.beginEditBlock();
+    InsertPlain(Cursor, u"\n");
+    Cursor.endEditBlock();
+    setTextCursor(Cursor);
+    ensureCursorVisible();
+}
+
+void TMemo::StepOverJoins(bool Backward, bool Extend) {
+    QTextCursor Cursor = textCursor();
+    if (Cursor.hasSelection() && !Extend)
+        return;
+    const QTextCursor::MoveMode Mode = Extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    bool Moved = false;
+    if (Backward) {
+        while (Cursor.atBlockStart() && ContinuesLine(Cursor.block())) {
+            Cursor.setPosition(Cursor.position() - 1, Mode);
+            Moved = true;
+        }
+    } else {
+        while (Cursor.atBlockEnd() && ContinuesLine(Cursor.block().next())) {
+            Cursor.setPosition(Cursor.position() + 1, Mode);
+            Moved = true;
+        }
+    }
+    if (Moved)
+        setTextCursor(Cursor);
+}
+
 void TMemo::insertFromMimeData(const QMimeData* Source) {
     EnsureDocument();
-    // Only plain text is ever pasted here, and it goes in through a copy of its own: with no
-    // program owning the X clipboard, Qt 6.4's text control crashes on the clipboard's empty
-    // data object when it looks for formats.
+    // Only plain text is ever pasted here, and it is taken as text alone: with no program
+    // owning the X clipboard, Qt 6.4's text control crashes on the clipboard's empty data
+    // object when it looks for formats.
     if (!Source || !Source->hasText())
         return;
-    QMimeData Text;
-    Text.setText(Source->text());
-    QPlainTextEdit::insertFromMimeData(&Text);
+    QTextCursor Cursor = textCursor();
+    Cursor.beginEditBlock();
+    InsertPlain(Cursor, Source->text());
+    Cursor.endEditBlock();
+    setTextCursor(Cursor);
+    ensureCursorVisible();
+}
+
+QMimeData* TMemo::createMimeDataFromSelection() const {
+    const QTextCursor Cursor = textCursor();
+    const QList<int>& All = Joins();
+    const auto Join = std::lower_bound(All.cbegin(), All.cend(), Cursor.selectionStart());
+    if (Join == All.cend() || *Join >= Cursor.selectionEnd())
+        return QPlainTextEdit::createMimeDataFromSelection();
+    auto* Data = new QMimeData;
+    Data->setText(SelText().replace(CrLf, QStringLiteral("\n")));
+    return Data;
+}
+
+void TMemo::InsertPlain(QTextCursor& Cursor, QStringView Text) {
+    Cursor.removeSelectedText();
+    if (!FHasPieces && !HasLongLine(Text)) {
+        Cursor.insertText(Text.toString());
+        return;
+    }
+    // Breaks of the text never carry the join mark, whatever the format at the cursor has.
+    QTextCharFormat Format = Cursor.charFormat();
+    Format.clearProperty(JoinProperty);
+    const QTextBlockFormat BlockFormat = Cursor.blockFormat();
+    for (qsizetype Start = 0;;) {
+        qsizetype End = Start;
+        while (End < Text.size() && !BreaksLine(Text[End].unicode()))
+            ++End;
+        InsertLine(Cursor, Text.sliced(Start, End - Start), Format);
+        if (End == Text.size())
+            break;
+        Cursor.insertBlock(BlockFormat, Format);
+        Start =
+            End + (Text[End] == u'\r' && End + 1 < Text.size() && Text[End + 1] == u'\n' ? 2 : 1);
+    }
+}
+
+void TMemo::InsertLine(QTextCursor& Cursor, QStringView Line, const QTextCharFormat& Format) {
+    const qsizetype Before = Cursor.positionInBlock();
+    if (Before + Line.size() <= LongLineLength) {
+        Cursor.insertText(Line.toString(), Format);
+        return;
+    }
+    QTextCharFormat Join = Format;
+    Join.setProperty(JoinProperty, true);
+    FHasPieces = true;
+    qsizetype Start = 0;
+    // The first piece fills up the block the line goes into.
+    qsizetype Length = qMax<qsizetype>(PieceLength - Before, 0);
+    while (Start < Line.size()) {
+        const qsizetype End = Length > 0 ? PieceEnd(Line, Start, Length) : Start;
+        Cursor.insertText(Line.sliced(Start, End - Start).toString(), Format);
+        if (End < Line.size())
+            Cursor.insertBlock(Cursor.blockFormat(), Join);
+        Start = End;
+        Length = PieceLength;
+    }
 }
 
 void TMemo::showEvent(QShowEvent* Event) {
@@ -532,16 +728,17 @@ void TMemo::BreakLinesAnywhere() {
 // setPlainText lays the text out before the document tells of the change, and lays a long line
 // out several times over: such a text goes in the way typed text does.
 void TMemo::PutPlainText(const QString& Value) {
+    FHasPieces = false;
     if (!HasLongLine(Value)) {
         setPlainText(Value);
         return;
     }
-    BreakLinesAnywhere();
     setPlainText(QString());
     QTextDocument* Doc = document();
     const bool Undo = Doc->isUndoRedoEnabled();
     Doc->setUndoRedoEnabled(false);
-    QTextCursor(Doc).insertText(Value);
+    QTextCursor Cursor(Doc);
+    InsertPlain(Cursor, Value);
     Doc->setUndoRedoEnabled(Undo);
     moveCursor(QTextCursor::Start);
 }
@@ -557,8 +754,13 @@ void TMemo::EnforceMaxLength() {
     const QTextDocument* Doc = document();
     const int Start = qMax(FLastEditEnd - FLastEditAdded, 0);
     int Pos = FLastEditEnd;
-    while (Excess > 0 && Pos > Start)
-        Excess -= Doc->characterAt(--Pos) == QChar::ParagraphSeparator ? 2 : 1;
+    while (Excess > 0 && Pos > Start) {
+        --Pos;
+        if (Doc->characterAt(Pos) != QChar::ParagraphSeparator)
+            Excess -= 1;
+        else if (!ContinuesLine(Doc->findBlock(Pos + 1)))
+            Excess -= 2;
+    }
     if (Pos > Start && Doc->characterAt(Pos - 1).isHighSurrogate())
         --Pos;
     QTextCursor Cursor(document());
@@ -589,11 +791,11 @@ void TPadMemo::SetMemoSelText(const QString& S, bool CanUndo) {
     QTextCursor Cursor = textCursor();
     if (CanUndo) {
         Cursor.beginEditBlock();
-        Cursor.insertText(S);
+        InsertPlain(Cursor, S);
         Cursor.endEditBlock();
     } else {
         document()->setUndoRedoEnabled(false);
-        Cursor.insertText(S);
+        InsertPlain(Cursor, S);
         document()->setUndoRedoEnabled(true);
         SetModified(true);
     }
@@ -612,21 +814,39 @@ bool TPadMemo::MemoWordWrap() const {
     return lineWrapMode() != LineWrapMode::NoWrap;
 }
 
+// The text of Block's line from its start to Block's end; Block goes back to the line's first
+// block.
+static QString LineUpTo(QTextBlock& Block) {
+    QStringList Pieces{Block.text()};
+    while (ContinuesLine(Block)) {
+        Block = Block.previous();
+        Pieces.prepend(Block.text());
+    }
+    return Pieces.join(QString());
+}
+
 QString TPadMemo::GetLineBeforeCaret() const {
     // Works on the lines near the caret only; the result is what a scan of the whole CR LF
     // text backwards from the caret gives.
     EnsureDocument();
     const int Pos = textCursor().selectionStart();
-    const QTextBlock Block = document()->findBlock(Pos);
-    if (Pos > Block.position())
-        return Block.text().left(Pos - Block.position());
-    QString Breaks;
-    QTextBlock Above = Block.previous();
-    while (Above.isValid() && Above.length() == 1) {
-        Breaks += CrLf;
-        Above = Above.previous();
+    QTextBlock Block = document()->findBlock(Pos);
+    QString Before = Block.text().left(Pos - Block.position());
+    if (ContinuesLine(Block)) {
+        Block = Block.previous();
+        Before.prepend(LineUpTo(Block));
     }
-    return Above.isValid() ? Above.text() + CrLf + Breaks : Breaks;
+    if (!Before.isEmpty())
+        return Before;
+    QString Breaks, Line;
+    QTextBlock Above = Block.previous();
+    for (; Above.isValid(); Above = Above.previous()) {
+        Line = LineUpTo(Above);
+        if (!Line.isEmpty())
+            break;
+        Breaks += CrLf;
+    }
+    return Above.isValid() ? Line + CrLf + Breaks : Breaks;
 }
 
 void TPadMemo::CalculateLine() {

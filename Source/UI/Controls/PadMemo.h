@@ -63,8 +63,16 @@ public:
     int DocPos(int CrLfPos) const;
     int CrLfPos(int DocPos) const;
 
+    // The document positions of CR LF positions given in ascending order, in one pass.
+    QList<int> DocPositions(const QList<qsizetype>& CrLfPositions) const;
+
     // Fills the document with a text kept back by SetText; nothing when there is none.
     void EnsureDocument() const;
+
+    // Replaces Cursor's selection with Text, in which CR LF, lone CR and lone LF all break lines;
+    // a long line goes in as pieces. The way for any code that puts line breaks into the
+    // document: the cursor's own insertText could make a break that joins pieces.
+    void InsertPlain(QTextCursor& Cursor, QStringView Text);
 
 Q_SIGNALS:
     // The modification flag went from cleared to set.
@@ -76,8 +84,18 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void insertFromMimeData(const QMimeData* Source) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    // Document positions (ascending) of the separators that join two pieces of a line.
+    const QList<int>& Joins() const;
+    qsizetype JoinsBefore(int DocPos) const;
+    // One line (no breaks) at Cursor, in pieces when it is long.
+    void InsertLine(QTextCursor& Cursor, QStringView Line, const QTextCharFormat& Format);
+    // The caret moves off a join to where the key finds the character it works on: before the
+    // join for Backspace and Left, after it for Delete and Right.
+    void StepOverJoins(bool Backward, bool Extend);
+    void InsertLineBreak();
     void EnforceMaxLength();
     // A document with a very long line breaks lines anywhere, not only between words, for as
     // long as it has one (see LongLineLength); the editor's wrapping stays as it is set.
@@ -116,6 +134,11 @@ private:
     int FLastEditEnd = 0;
     int FLastEditAdded = 0;
     bool FTrimming = false;
+    // Whether the document may hold pieces of a line; Joins() is worked out again after every
+    // change.
+    bool FHasPieces = false;
+    mutable QList<int> FJoins;
+    mutable bool FJoinsStale = false;
     // How lines break when no line is long.
     QTextOption::WrapMode FWordWrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };

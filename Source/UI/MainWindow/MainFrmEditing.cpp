@@ -222,7 +222,7 @@ void TMainEditing::DoReplaceAll() {
     // One edit that one Ctrl+Z takes back whole; the caret at the start, saved with the next
     // tick.
     if (CanReplaceInDocument(Memo, Text.size(), Found.size()))
-        ReplaceInDocument(Memo, Text, Found);
+        ReplaceInDocument(Memo, Found);
     else
         ReplaceWholeDocument(Memo, ReplaceFoundText(Text, Found, FFindText.size(), FReplaceText));
     Memo->Select(0, 0);
@@ -248,18 +248,8 @@ bool TMainEditing::CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLeng
 
 // The occurrences Found (CR LF positions of Text, none across a line break) replaced in the
 // document, as one edit.
-void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
-                                     const QList<qsizetype>& Found) {
-    // A document position is the CR LF position less one for every line break before it.
-    QList<int> DocPositions;
-    DocPositions.reserve(Found.size());
-    qsizetype Counted = 0, Breaks = 0;
-    for (qsizetype At : Found) {
-        Breaks += QStringView(Text).sliced(Counted, At - Counted).count(u'\n');
-        Counted = At;
-        DocPositions.append(int(At - Breaks));
-    }
-    Memo->EnsureDocument();
+void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QList<qsizetype>& Found) {
+    const QList<int> DocPositions = Memo->DocPositions(Found);
     QTextCursor Cursor(Memo->document());
     Cursor.beginEditBlock();
     for (qsizetype I = DocPositions.size() - 1; I >= 0; --I) {
@@ -276,7 +266,7 @@ void TMainEditing::ReplaceWholeDocument(TPadMemo* Memo, const QString& Text) {
     QTextCursor Cursor(Memo->document());
     Cursor.beginEditBlock();
     Cursor.select(QTextCursor::Document);
-    Cursor.insertText(Text);
+    Memo->InsertPlain(Cursor, Text);
     Cursor.endEditBlock();
 }
 

@@ -105,7 +105,7 @@ private:
     void DoReplace();
     void DoReplaceAll();
     bool CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength, qsizetype Count) const;
-    void ReplaceInDocument(TPadMemo* Memo, const QString& Text, const QList<qsizetype>& Found);
+    void ReplaceInDocument(TPadMemo* Memo, const QList<qsizetype>& Found);
     static void ReplaceWholeDocument(TPadMemo* Memo, const QString& Text);
     void ShowNotFound();
     void FontActionExecute();

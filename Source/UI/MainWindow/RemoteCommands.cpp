@@ -52,7 +52,7 @@ void TRemoteCommands::AppendToMemo(TPadMemo* Memo, const QString& Text) {
     if (!Cursor.atBlockStart())
         Insert.prepend(QLatin1Char('\n'));
     Cursor.beginEditBlock();
-    Cursor.insertText(Insert);
+    Memo->InsertPlain(Cursor, Insert);
     Cursor.endEditBlock();
 }
 
