@@ -286,7 +286,9 @@ void TMemo::AppendPending(qsizetype Upto) {
         const int Anchor = Caret.anchor(), Position = Caret.position();
         QTextCursor End(document());
         End.movePosition(QTextCursor::End);
+        End.beginEditBlock();
         InsertPlain(End, QStringView(FPendingText).sliced(FFilled, Upto - FFilled));
+        End.endEditBlock();
         document()->setModified(Modified);
         FFilled = Upto;
         if (textCursor().position() != Position || textCursor().anchor() != Anchor) {
@@ -309,16 +311,21 @@ void TMemo::AppendPending(qsizetype Upto) {
 void TMemo::FillStep() {
     if (!FPreview || FAwaitingRest)
         return;
-    // A text of few and long lines goes in at once: a line that grows step by step is laid out
-    // again at every step.
-    const qsizetype Break = FPendingText.size() - FFilled <= FillStepLength
-                                ? -1
-                                : FPendingText.lastIndexOf(u'\n', FFilled + FillStepLength);
-    if (Break < FFilled) {
+    if (FPendingText.size() - FFilled <= FillStepLength) {
         FillDocument();
         return;
     }
-    AppendPending(Break + 1);
+    // A step ends after a line break if there is one in it; in a long line, anywhere but inside
+    // a surrogate pair or a CR LF (a long line goes in as pieces, so it is not laid out again at
+    // every step).
+    qsizetype End = FPendingText.lastIndexOf(u'\n', FFilled + FillStepLength) + 1;
+    if (End <= FFilled) {
+        End = FFilled + FillStepLength;
+        const QChar Last = FPendingText.at(End - 1);
+        if (Last.isHighSurrogate() || Last == u'\r')
+            --End;
+    }
+    AppendPending(End);
     QTimer::singleShot(0, this, &TMemo::FillStep);
 }
 
@@ -360,10 +367,10 @@ void TMemo::ShowText() {
         FillDocument();
         return;
     }
-    // Enough for the largest screen; a surrogate pair is not cut in two.
+    // Enough for the largest screen; a surrogate pair or a CR LF is not cut in two.
     qsizetype Cut = qMin(PreviewLength, FPendingText.size());
     if (Cut < FPendingText.size()) {
-        if (FPendingText.at(Cut - 1).isHighSurrogate())
+        if (FPendingText.at(Cut - 1).isHighSurrogate() || FPendingText.at(Cut - 1) == u'\r')
             --Cut;
         // Cut after a line break if there is one, so that what follows starts a line of its
         // own.
@@ -371,7 +378,8 @@ void TMemo::ShowText() {
             Cut = Break + 1;
     }
     const QScopedValueRollback Guard(FTrimming, true);
-    PutPlainText(FPendingText.first(Cut));
+    // The head of a long line goes in as pieces, like the rest of it will.
+    PutPlainText(FPendingText.first(Cut), Cut > 0 && FPendingText.at(Cut - 1) != u'\n');
     document()->setModified(false);
     // What is typed before the whole text is in cannot be undone: the steps that put the
     // rest in would be undone with it.
@@ -639,9 +647,9 @@ QMimeData* TMemo::createMimeDataFromSelection() const {
     return Data;
 }
 
-void TMemo::InsertPlain(QTextCursor& Cursor, QStringView Text) {
+void TMemo::InsertPlain(QTextCursor& Cursor, QStringView Text, bool GoesOn) {
     Cursor.removeSelectedText();
-    if (!FHasPieces && !HasLongLine(Text)) {
+    if (!FHasPieces && !GoesOn && !HasLongLine(Text)) {
         Cursor.insertText(Text.toString());
         return;
     }
@@ -653,7 +661,7 @@ void TMemo::InsertPlain(QTextCursor& Cursor, QStringView Text) {
         qsizetype End = Start;
         while (End < Text.size() && !BreaksLine(Text[End].unicode()))
             ++End;
-        InsertLine(Cursor, Text.sliced(Start, End - Start), Format);
+        InsertLine(Cursor, Text.sliced(Start, End - Start), Format, GoesOn && End == Text.size());
         if (End == Text.size())
             break;
         Cursor.insertBlock(BlockFormat, Format);
@@ -662,9 +670,10 @@ void TMemo::InsertPlain(QTextCursor& Cursor, QStringView Text) {
     }
 }
 
-void TMemo::InsertLine(QTextCursor& Cursor, QStringView Line, const QTextCharFormat& Format) {
+void TMemo::InsertLine(QTextCursor& Cursor, QStringView Line, const QTextCharFormat& Format,
+                       bool Long) {
     const qsizetype Before = Cursor.positionInBlock();
-    if (Before + Line.size() <= LongLineLength) {
+    if (!Long && Before + Line.size() <= LongLineLength) {
         Cursor.insertText(Line.toString(), Format);
         return;
     }
@@ -727,9 +736,9 @@ void TMemo::BreakLinesAnywhere() {
 
 // setPlainText lays the text out before the document tells of the change, and lays a long line
 // out several times over: such a text goes in the way typed text does.
-void TMemo::PutPlainText(const QString& Value) {
+void TMemo::PutPlainText(const QString& Value, bool GoesOn) {
     FHasPieces = false;
-    if (!HasLongLine(Value)) {
+    if (!GoesOn && !HasLongLine(Value)) {
         setPlainText(Value);
         return;
     }
@@ -738,7 +747,9 @@ void TMemo::PutPlainText(const QString& Value) {
     const bool Undo = Doc->isUndoRedoEnabled();
     Doc->setUndoRedoEnabled(false);
     QTextCursor Cursor(Doc);
-    InsertPlain(Cursor, Value);
+    Cursor.beginEditBlock();
+    InsertPlain(Cursor, Value, GoesOn);
+    Cursor.endEditBlock();
     Doc->setUndoRedoEnabled(Undo);
     moveCursor(QTextCursor::Start);
 }

@@ -71,8 +71,9 @@ public:
 
     // Replaces Cursor's selection with Text, in which CR LF, lone CR and lone LF all break lines;
     // a long line goes in as pieces. The way for any code that puts line breaks into the
-    // document: the cursor's own insertText could make a break that joins pieces.
-    void InsertPlain(QTextCursor& Cursor, QStringView Text);
+    // document: the cursor's own insertText could make a break that joins pieces. GoesOn tells
+    // that the last line of Text goes on in text put in later, so is long however short it is.
+    void InsertPlain(QTextCursor& Cursor, QStringView Text, bool GoesOn = false);
 
 Q_SIGNALS:
     // The modification flag went from cleared to set.
@@ -91,7 +92,8 @@ private:
     const QList<int>& Joins() const;
     qsizetype JoinsBefore(int DocPos) const;
     // One line (no breaks) at Cursor, in pieces when it is long.
-    void InsertLine(QTextCursor& Cursor, QStringView Line, const QTextCharFormat& Format);
+    void InsertLine(QTextCursor& Cursor, QStringView Line, const QTextCharFormat& Format,
+                    bool Long);
     // The caret moves off a join to where the key finds the character it works on: before the
     // join for Backspace and Left, after it for Delete and Right.
     void StepOverJoins(bool Backward, bool Extend);
@@ -102,7 +104,7 @@ private:
     void FollowLongLines(int Pos, int Removed, int Added);
     void BreakLinesAnywhere();
     // setPlainText, with lines broken anywhere beforehand when the text has a long line.
-    void PutPlainText(const QString& Value);
+    void PutPlainText(const QString& Value, bool GoesOn = false);
     // The editor comes into view: the document is filled, or shows the beginning of a long
     // text until it is.
     void ShowText();
