@@ -5,6 +5,7 @@
 #include "Core/Store/DataManager.h"
 #include "Core/Store/RescueFile.h"
 #include "Platform/Core/AppExceptions.h"
+#include "Platform/Core/MemoryUse.h"
 #include "Platform/Gui/DesktopHotKeys.h"
 #include "Platform/Gui/InstanceChannel.h"
 #include "Platform/Gui/SessionEnd.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
     if (argc > 1 && TCommandLine::IsCommandLine({QString::fromLocal8Bit(argv[1])}))
         return TCommandLine::Run(argc, argv);
     const bool MinStart = IsMinStart(argc, argv);
+    ReturnLargeBlocksToSystem();
     const std::unique_ptr<TApplication> AppPtr = CreateApplication(argc, argv);
     TApplication& App = *AppPtr;
     const std::future<void> SessionBus = ConnectSessionBus();

@@ -277,12 +277,23 @@ TEST_F(DataManagerTest, UpdateWritesEveryLineWithCrLf) {
     TDataManager Store;
     Store.AddPage(u"P0"_s);
     Store.AddPage(u"P1"_s);
-    Store.UpdatePage(1, u"T"_s, u"a\rb"_s);
-    EXPECT_EQ(ReadRaw(Pages(Store)[1].FileName), Utf16Le(u"1\r\nT\r\n\r\na\r\nb\r\n"_s));
-    EXPECT_EQ(Pages(Store)[1].PageText, u"a\r\nb\r\n"_s);
-
-    Store.UpdatePage(1, u"T"_s, u""_s);
-    EXPECT_EQ(ReadRaw(Pages(Store)[1].FileName), Utf16Le(u"1\r\nT\r\n\r\n"_s));
+    // The text as given, and as the file ends up holding it after the head.
+    const std::pair<QString, QString> Texts[] = {
+        {u"a\rb"_s, u"a\r\nb\r\n"_s},
+        {u"a\nb\r\nc"_s, u"a\r\nb\r\nc\r\n"_s},
+        {u"a\r\nb"_s, u"a\r\nb\r\n"_s},
+        {u"a\r\n"_s, u"a\r\n"_s},
+        {u"a\r\n\r\n"_s, u"a\r\n\r\n"_s},
+        {u"\r\n"_s, u"\r\n"_s},
+        {u"\u00A0\U0001F600"_s, u"\u00A0\U0001F600\r\n"_s},
+        {u""_s, u""_s},
+    };
+    for (const auto& [Given, InFile] : Texts) {
+        Store.UpdatePage(1, u"T"_s, Given);
+        EXPECT_EQ(ReadRaw(Pages(Store)[1].FileName), Utf16Le(u"1\r\nT\r\n\r\n"_s + InFile))
+            << Given.toStdString();
+        EXPECT_EQ(Pages(Store)[1].PageText, InFile);
+    }
 
     // A line break in a title would move the text's first line into line 3, where it is lost.
     Store.UpdatePage(0, u"two\r\nlines"_s, u"text"_s);

@@ -5,7 +5,7 @@
 #include "Platform/Core/FileRead.h"
 
 #include <QFileInfo>
-#include <QStringEncoder>
+#include <QtEndian>
 
 namespace {
 
@@ -58,8 +58,12 @@ QString PageFileText(const QStringList& Lines) {
 }
 
 QByteArray EncodePageText(const QString& Text) {
-    QStringEncoder Encoder(QStringConverter::Utf16LE);
-    return QByteArray("\xFF\xFE", 2) + QByteArray(Encoder.encode(Text));
+    // One buffer, written once: the file of a big page is tens of megabytes.
+    QByteArray Bytes(2 + 2 * Text.size(), Qt::Uninitialized);
+    Bytes[0] = '\xFF';
+    Bytes[1] = '\xFE';
+    qToLittleEndian<char16_t>(Text.utf16(), Text.size(), Bytes.data() + 2);
+    return Bytes;
 }
 
 size_t ContentHash(QStringView Content) {
@@ -161,10 +165,24 @@ bool TitleFromHead(const QByteArray& Head, QString& Title) {
     return true;
 }
 
+// The whole file as text. A page's text from the editor has only CR LF breaks and goes in as
+// one piece; only another form is taken apart into lines, which costs an allocation for each.
+QString PageFileContent(int PageIndex, const QString& PageTitle, const QString& PageText) {
+    if (CountCrLfBreaks(PageText) < 0)
+        return PageFileText(PageLines(PageIndex, PageTitle, SplitLines(PageText)));
+    const QLatin1StringView CrLf("\r\n");
+    QString Text = QString::number(PageIndex) + CrLf + TitleLine(PageTitle) + CrLf + CrLf;
+    Text.reserve(Text.size() + PageText.size() + 2);
+    Text += PageText;
+    if (!PageText.isEmpty() && !PageText.endsWith(CrLf))
+        Text += CrLf;
+    return Text;
+}
+
 std::optional<size_t> WritePageFile(const QString& FileName, int PageIndex,
                                     const QString& PageTitle, const QString& PageText,
                                     std::optional<size_t> Known) {
-    const QString Text = PageFileText(PageLines(PageIndex, PageTitle, SplitLines(PageText)));
+    const QString Text = PageFileContent(PageIndex, PageTitle, PageText);
     TAtomicFileWriter Writer;
     // Only the file as the store last wrote or read it is written over; a file it never saw
     // (a new page's name) only where there is none.
