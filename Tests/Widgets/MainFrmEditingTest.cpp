@@ -296,8 +296,8 @@ private Q_SLOTS:
         QVERIFY(!Find->isVisible());
     }
 
-    // A short page gets a new text; on a long one with few matches the document is edited in
-    // place. Either way the result is the same, and one undo brings the old text back whole.
+    // The document is edited in place, a line at a time, also where a long line is held in
+    // pieces and an occurrence spans two of them; one undo brings the old text back whole.
     void ReplaceAllSetsTheTextAndTheModificationFlag_data() {
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QString>("Find");
@@ -308,6 +308,14 @@ private Q_SLOTS:
         QTest::newRow("in place") << QStringLiteral("abc\r\n%1\r\nxAbC\r\n中abc\r\n").arg(Dashes)
                                   << QStringLiteral("abc")
                                   << QStringLiteral("y\r\n%1\r\nxy\r\n中y\r\n").arg(Dashes);
+        using namespace Qt::StringLiterals;
+        QString Long, Replaced;
+        for (int I = 0; Long.size() < 100000; ++I) {
+            Long += I % 3 ? u"abc"_s : u"-"_s;
+            Replaced += I % 3 ? u"y"_s : u"-"_s;
+        }
+        QTest::newRow("long line")
+            << u"top\r\n%1\r\n"_s.arg(Long) << u"abc"_s << u"top\r\n%1\r\n"_s.arg(Replaced);
     }
     void ReplaceAllSetsTheTextAndTheModificationFlag() {
         QFETCH(QString, Text);

@@ -506,12 +506,18 @@ QList<int> TMemo::DocPositions(const QList<qsizetype>& CrLfPositions) const {
     EnsureDocument();
     QList<int> Result;
     Result.reserve(CrLfPositions.size());
+    const QList<int>& JoinAt = Joins();
+    auto Join = JoinAt.cbegin();
     QTextBlock Block = document()->begin();
     // The CR LF position of Block's start.
     qsizetype Start = 0;
     for (const qsizetype At : CrLfPositions) {
         for (QTextBlock Next = Block.next(); Next.isValid(); Next = Block.next()) {
-            const qsizetype NextStart = Start + Block.length() - 1 + (ContinuesLine(Next) ? 0 : 2);
+            const int Separator = Next.position() - 1;
+            while (Join != JoinAt.cend() && *Join < Separator)
+                ++Join;
+            const bool Joined = Join != JoinAt.cend() && *Join == Separator;
+            const qsizetype NextStart = Start + Block.length() - 1 + (Joined ? 0 : 2);
             if (NextStart > At)
                 break;
             Block = Next;

@@ -30,6 +30,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -218,11 +219,11 @@ void TMainEditing::DoReplaceAll() {
         ShowNotFound();
         return;
     }
-    FPages->Recorder()->RecordNow(FPages->PageIndex());
+    FPages->Recorder()->RecordNow(FPages->PageIndex(), Text);
     // One edit that one Ctrl+Z takes back whole; the caret at the start, saved with the next
     // tick.
-    if (CanReplaceInDocument(Memo, Text.size(), Found.size()))
-        ReplaceInDocument(Memo, Found);
+    if (CanReplaceInDocument(Memo))
+        ReplaceInDocument(Memo, Text, Found);
     else
         ReplaceWholeDocument(Memo, ReplaceFoundText(Text, Found, FFindText.size(), FReplaceText));
     Memo->Select(0, 0);
@@ -230,32 +231,48 @@ void TMainEditing::DoReplaceAll() {
 }
 
 // Setting a new text lays out the whole page again, a quarter of a second for five million
-// characters; a few thousand replacements made in the document itself cost a fraction of that.
-// Line breaks in the texts would join or split lines, which only a new text gets right.
-bool TMainEditing::CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength,
-                                        qsizetype Count) const {
-    // About what one replacement costs against laying out one character.
-    constexpr qsizetype ReplacementCost = 80;
+// characters; changes in the document itself cost less, a line at a time. Line breaks in the
+// texts would join or split lines, which only a new text gets right.
+bool TMainEditing::CanReplaceInDocument(const TPadMemo* Memo) const {
     const auto HasBreak = [](const QString& S) {
         return std::any_of(S.cbegin(), S.cend(), [](QChar C) {
             return C == u'\r' || C == u'\n' || C == QChar::ParagraphSeparator || C == u'\uFDD0' ||
                    C == u'\uFDD1';
         });
     };
-    return Memo->isVisible() && Count * ReplacementCost < TextLength && !HasBreak(FFindText) &&
-           !HasBreak(FReplaceText);
+    return Memo->isVisible() && !HasBreak(FFindText) && !HasBreak(FReplaceText);
 }
 
 // The occurrences Found (CR LF positions of Text, none across a line break) replaced in the
-// document, as one edit.
-void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QList<qsizetype>& Found) {
-    const QList<int> DocPositions = Memo->DocPositions(Found);
+// document, as one edit. The occurrences in one line go as one change of the stretch from the
+// first to the last: a page with hundreds of thousands of them takes as many changes as it has
+// lines.
+void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
+                                     const QList<qsizetype>& Found) {
+    const qsizetype Length = FFindText.size();
+    QList<qsizetype> Ends;
+    Ends.reserve(2 * Found.size());
+    for (const qsizetype At : Found)
+        Ends << At << At + Length;
+    const QList<int> DocEnds = Memo->DocPositions(Ends);
+    const QTextDocument* Doc = Memo->document();
     QTextCursor Cursor(Memo->document());
     Cursor.beginEditBlock();
-    for (qsizetype I = DocPositions.size() - 1; I >= 0; --I) {
-        Cursor.setPosition(DocPositions[I]);
-        Cursor.setPosition(DocPositions[I] + int(FFindText.size()), QTextCursor::KeepAnchor);
-        Cursor.insertText(FReplaceText);
+    for (qsizetype Last = Found.size() - 1; Last >= 0;) {
+        const int BlockStart = Doc->findBlock(DocEnds[2 * Last]).position();
+        qsizetype First = Last;
+        while (First > 0 && DocEnds[2 * (First - 1)] >= BlockStart)
+            --First;
+        QString Replacement = FReplaceText;
+        for (qsizetype I = First + 1; I <= Last; ++I) {
+            Replacement +=
+                QStringView(Text).sliced(Found[I - 1] + Length, Found[I] - Found[I - 1] - Length);
+            Replacement += FReplaceText;
+        }
+        Cursor.setPosition(DocEnds[2 * First]);
+        Cursor.setPosition(DocEnds[2 * Last + 1], QTextCursor::KeepAnchor);
+        Cursor.insertText(Replacement);
+        Last = First - 1;
     }
     Cursor.endEditBlock();
 }

@@ -104,8 +104,8 @@ private:
     void DoFind();
     void DoReplace();
     void DoReplaceAll();
-    bool CanReplaceInDocument(const TPadMemo* Memo, qsizetype TextLength, qsizetype Count) const;
-    void ReplaceInDocument(TPadMemo* Memo, const QList<qsizetype>& Found);
+    bool CanReplaceInDocument(const TPadMemo* Memo) const;
+    void ReplaceInDocument(TPadMemo* Memo, const QString& Text, const QList<qsizetype>& Found);
     static void ReplaceWholeDocument(TPadMemo* Memo, const QString& Text);
     void ShowNotFound();
     void FontActionExecute();

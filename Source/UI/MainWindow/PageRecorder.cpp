@@ -99,8 +99,12 @@ void TPageRecorder::Renamed(int Index) {
 }
 
 void TPageRecorder::RecordNow(int Index) {
+    RecordNow(Index, FPages->PageText(Index));
+}
+
+void TPageRecorder::RecordNow(int Index, const QString& Text) {
     const QString Key = KeyOf(Index);
-    const TState State{FPages->PageTitle(Index), FPages->PageText(Index)};
+    const TState State{FPages->PageTitle(Index), Text};
     FKnown.insert(Key, State);
     FWaiting.remove(Key);
     if (FHistory)

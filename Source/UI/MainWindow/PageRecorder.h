@@ -43,6 +43,8 @@ public:
     void Renamed(int Index);
     // Records the page as the window has it now, at once (before a big change).
     void RecordNow(int Index);
+    // The same with the text the page has now, when the caller has it already.
+    void RecordNow(int Index, const QString& Text);
     // The page is about to be deleted: recorded, and listed among the deleted pages.
     void Deleting(int Index);
     // The user left the page or the window: the states waiting for their minute are recorded.
