@@ -552,6 +552,21 @@ private Q_SLOTS:
             Texts << Model;
         }
 
+        // A piece emptied: what is typed there takes the mark of the break before it, and the
+        // breaks that Enter or an input method puts in after that must not.
+        J = Joins();
+        const int Piece = J[J.size() - 3], PieceEnd = J[J.size() - 2];
+        Memo->Select(Piece, PieceEnd - Piece);
+        QTest::keyClick(Memo, Qt::Key_Delete);
+        QTest::keyClicks(Memo, u"e"_s);
+        QTest::keyClick(Memo, Qt::Key_Return);
+        QInputMethodEvent Commit;
+        Commit.setCommitString(u"m\nn"_s);
+        QApplication::sendEvent(Memo, &Commit);
+        Model.replace(Piece, PieceEnd - Piece, u"e\r\nm\r\nn"_s);
+        QCOMPARE(Memo->Text(), Model);
+        Texts << Model;
+
         // From the start of the line into its third piece: the break before the line stays.
         J = Joins();
         Memo->Select(int(Top.size()), J[2] + 5 - int(Top.size()));
@@ -571,14 +586,17 @@ private Q_SLOTS:
         const qsizetype LineStart = Model.lastIndexOf(u'\n', J.last()) + 1;
         QCOMPARE(Memo->GetLineBeforeCaret(), Model.mid(LineStart, J.last() + 2 - LineStart));
 
-        for (qsizetype I = Texts.size() - 2; I >= 0; --I) {
-            QTest::keyClick(Memo, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(Memo->Text(), Texts[I]);
-        }
-        for (qsizetype I = 1; I < Texts.size(); ++I) {
-            QTest::keyClick(Memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-            QCOMPARE(Memo->Text(), Texts[I]);
-        }
+        // Undo and redo pass through every text above (the keys of one step above may be more
+        // than one step of undo).
+        const auto Walk = [&](Qt::KeyboardModifiers Mods, qsizetype From, qsizetype Step) {
+            for (qsizetype I = From; I >= 0 && I < Texts.size(); I += Step) {
+                for (int Keys = 0; Keys < 4 && Memo->Text() != Texts[I]; ++Keys)
+                    QTest::keyClick(Memo, Qt::Key_Z, Mods);
+                QCOMPARE(Memo->Text(), Texts[I]);
+            }
+        };
+        Walk(Qt::ControlModifier, Texts.size() - 2, -1);
+        Walk(Qt::ControlModifier | Qt::ShiftModifier, 1, 1);
     }
 
     void ShiftEnterBreaksTheLine() {

@@ -6,6 +6,7 @@
 #include "Platform/Core/AppExceptions.h"
 #include "UI/MsgBox.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -402,7 +403,9 @@ int TMemo::TextLength() const {
 }
 
 bool TMemo::IsEmpty() const {
-    return !FAwaitingRest && TextLength() == 0;
+    if (FAwaitingRest)
+        return false;
+    return FPending ? TextLength() == 0 : document()->isEmpty();
 }
 
 int TMemo::SelStart() const {
@@ -542,7 +545,7 @@ void TMemo::keyPressEvent(QKeyEvent* Event) {
     if (FHasPieces && IsEnterKey(Event->key()) &&
         !(Mods & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         Event->accept();
-        InsertLineBreak();
+        TypeText(QStringLiteral("\n"));
         return;
     }
     if (FHasPieces) {
@@ -595,12 +598,13 @@ bool TMemo::event(QEvent* Event) {
     return QPlainTextEdit::event(Event);
 }
 
-// Enter where the document holds pieces of a line: the new separator must not take the join
-// mark from the character format at the caret.
-void TMemo::InsertLineBreak() {
+// Text typed or pasted at the caret, as one edit; where the document holds pieces of a line,
+// Enter comes here too: a new separator must not take the join mark from the character format
+// at the caret.
+void TMemo::TypeText(const QString& Text) {
     QTextCursor Cursor = textCursor();
     Cursor.beginEditBlock();
-    InsertPlain(Cursor, u"\n");
+    InsertPlain(Cursor, Text);
     Cursor.endEditBlock();
     setTextCursor(Cursor);
     ensureCursorVisible();
@@ -632,14 +636,21 @@ void TMemo::insertFromMimeData(const QMimeData* Source) {
     // Only plain text is ever pasted here, and it is taken as text alone: with no program
     // owning the X clipboard, Qt 6.4's text control crashes on the clipboard's empty data
     // object when it looks for formats.
-    if (!Source || !Source->hasText())
+    if (Source && Source->hasText())
+        TypeText(Source->text());
+}
+
+// A line break committed by an input method goes in as Enter does.
+void TMemo::inputMethodEvent(QInputMethodEvent* Event) {
+    const QString& Commit = Event->commitString();
+    if (!FHasPieces || !Event->preeditString().isEmpty() || Event->replacementLength() != 0 ||
+        std::none_of(Commit.cbegin(), Commit.cend(),
+                     [](QChar C) { return BreaksLine(C.unicode()); })) {
+        QPlainTextEdit::inputMethodEvent(Event);
         return;
-    QTextCursor Cursor = textCursor();
-    Cursor.beginEditBlock();
-    InsertPlain(Cursor, Source->text());
-    Cursor.endEditBlock();
-    setTextCursor(Cursor);
-    ensureCursorVisible();
+    }
+    TypeText(Commit);
+    Event->accept();
 }
 
 QMimeData* TMemo::createMimeDataFromSelection() const {

@@ -86,6 +86,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
     void insertFromMimeData(const QMimeData* Source) override;
     QMimeData* createMimeDataFromSelection() const override;
+    void inputMethodEvent(QInputMethodEvent* Event) override;
 
 private:
     // Document positions (ascending) of the separators that join two pieces of a line.
@@ -97,7 +98,7 @@ private:
     // The caret moves off a join to where the key finds the character it works on: before the
     // join for Backspace and Left, after it for Delete and Right.
     void StepOverJoins(bool Backward, bool Extend);
-    void InsertLineBreak();
+    void TypeText(const QString& Text);
     void EnforceMaxLength();
     // A document with a very long line breaks lines anywhere, not only between words, for as
     // long as it has one (see LongLineLength); the editor's wrapping stays as it is set.
