@@ -554,18 +554,35 @@ private Q_SLOTS:
 
         // A piece emptied: what is typed there takes the mark of the break before it, and the
         // breaks that Enter or an input method puts in after that must not.
-        J = Joins();
-        const int Piece = J[J.size() - 3], PieceEnd = J[J.size() - 2];
-        Memo->Select(Piece, PieceEnd - Piece);
-        QTest::keyClick(Memo, Qt::Key_Delete);
-        QTest::keyClicks(Memo, u"e"_s);
-        QTest::keyClick(Memo, Qt::Key_Return);
-        QInputMethodEvent Commit;
-        Commit.setCommitString(u"m\nn"_s);
-        QApplication::sendEvent(Memo, &Commit);
-        Model.replace(Piece, PieceEnd - Piece, u"e\r\nm\r\nn"_s);
-        QCOMPARE(Memo->Text(), Model);
-        Texts << Model;
+        const QList<std::pair<const char*, std::function<void()>>> Breaks = {
+            {"Enter", Key(Qt::Key_Return)},
+            {"input method",
+             [this] {
+                 QInputMethodEvent Commit;
+                 Commit.setCommitString(u"\n"_s);
+                 QApplication::sendEvent(Memo, &Commit);
+             }},
+        };
+        for (const auto& [Name, Break] : Breaks) {
+            // The whole of a piece near the end, as a mouse selects it: up to the end of its
+            // screen line, not into the next piece.
+            const QTextBlock Block =
+                Memo->document()->findBlock(Memo->DocPos(Joins().at(Joins().size() - 4)) - 1);
+            QTextCursor Whole(Block);
+            Whole.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            Memo->setTextCursor(Whole);
+            const int Piece = Memo->SelStart(), PieceEnd = Piece + Memo->SelLength();
+            QTest::keyClick(Memo, Qt::Key_Delete);
+            // Away and back by a click: the caret takes its format from the empty block.
+            Memo->Select(0, 0);
+            Memo->setTextCursor(QTextCursor(Block));
+            QTest::keyClicks(Memo, u"e"_s);
+            Break();
+            QTest::keyClicks(Memo, u"f"_s);
+            Model.replace(Piece, PieceEnd - Piece, u"e\r\nf"_s);
+            QVERIFY2(Memo->Text() == Model, Name);
+            Texts << Model;
+        }
 
         // From the start of the line into its third piece: the break before the line stays.
         J = Joins();

@@ -6,7 +6,6 @@
 #include "Platform/Core/AppExceptions.h"
 #include "UI/MsgBox.h"
 
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -638,19 +637,6 @@ void TMemo::insertFromMimeData(const QMimeData* Source) {
     // object when it looks for formats.
     if (Source && Source->hasText())
         TypeText(Source->text());
-}
-
-// A line break committed by an input method goes in as Enter does.
-void TMemo::inputMethodEvent(QInputMethodEvent* Event) {
-    const QString& Commit = Event->commitString();
-    if (!FHasPieces || !Event->preeditString().isEmpty() || Event->replacementLength() != 0 ||
-        std::none_of(Commit.cbegin(), Commit.cend(),
-                     [](QChar C) { return BreaksLine(C.unicode()); })) {
-        QPlainTextEdit::inputMethodEvent(Event);
-        return;
-    }
-    TypeText(Commit);
-    Event->accept();
 }
 
 QMimeData* TMemo::createMimeDataFromSelection() const {

@@ -86,7 +86,6 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
     void insertFromMimeData(const QMimeData* Source) override;
     QMimeData* createMimeDataFromSelection() const override;
-    void inputMethodEvent(QInputMethodEvent* Event) override;
 
 private:
     // Document positions (ascending) of the separators that join two pieces of a line.
