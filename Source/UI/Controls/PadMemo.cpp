@@ -539,8 +539,8 @@ void TMemo::keyPressEvent(QKeyEvent* Event) {
         Event->ignore();
         return;
     }
-    // Shift+Enter would put a U+2028 line separator into the text, which looks like a line
-    // break but is none in the page file: make it a plain Enter.
+    // Where a line is held in pieces, Enter makes its break itself (TypeText), and the keys
+    // that work by character first step off a join.
     if (FHasPieces && IsEnterKey(Event->key()) &&
         !(Mods & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         Event->accept();
@@ -562,6 +562,8 @@ void TMemo::keyPressEvent(QKeyEvent* Event) {
             break;
         }
     }
+    // Shift+Enter would put a U+2028 line separator into the text, which looks like a line
+    // break but is none in the page file: make it a plain Enter.
     if (IsEnterKey(Event->key()) && (Event->modifiers() & Qt::ShiftModifier)) {
         QKeyEvent Plain(Event->type(), Event->key(), Event->modifiers() & ~Qt::ShiftModifier,
                         Event->text(), Event->isAutoRepeat(), ushort(Event->count()));
