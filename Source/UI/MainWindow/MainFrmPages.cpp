@@ -137,17 +137,14 @@ TPadMemo* TMainPages::EnsureMemo(int Index) {
 void TMainPages::LoadPages() {
     const TPageItems Pages = TakeStartPages();
     // Selecting each page as it comes would build its editor; the first one is selected below.
-    bool HeadOnly = false;
+    // The shown page's editor takes no key until the rest of its text is there. That is read
+    // with the other texts once the window is on the screen: read at once, on the other
+    // processor, it made the window itself come later on a machine of two; a key typed as the
+    // window shows waits for the read instead (a few tens of milliseconds for 10 MB).
     for (const TPageItem& Item : Pages) {
         AddPageView(Item.PageTitle, Item.PageText, false, Item.TextRead);
         FPages.last().HeadOnly = Item.HeadOnly;
-        HeadOnly = HeadOnly || Item.HeadOnly;
     }
-    // The shown page's editor takes no key until the rest of its text is there: that is read
-    // at once, on another processor than the one that builds and paints the window, so that a
-    // key typed as soon as the window shows rarely waits for it.
-    if (HeadOnly)
-        StartReadingTexts();
     if (FTabSet->Tabs().Count() == 0)
         AddDefaultPage();
     SelectPage(0);
