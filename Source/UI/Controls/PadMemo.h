@@ -6,7 +6,8 @@
 
 // A plain-text editor that talks in the program's text model: the whole text with every line
 // break as CR LF, and positions counted in UTF-16 code units of that text (a line break counts
-// two). The document underneath keeps one paragraph per line; the mapping functions translate.
+// two). The document underneath keeps one paragraph per line (or per piece of a very long line,
+// below); the mapping functions translate.
 //
 // A text set while the editor is hidden is only kept as a string: the document is filled when
 // the editor is first shown, gets keyboard input or a paste, or is used through this interface,
@@ -99,11 +100,12 @@ private:
     void StepOverJoins(bool Backward, bool Extend);
     void TypeText(const QString& Text);
     void EnforceMaxLength();
-    // A document with a very long line breaks lines anywhere, not only between words, for as
-    // long as it has one (see LongLineLength); the editor's wrapping stays as it is set.
+    // A document with a very long block (one typed long, not put in as pieces) breaks lines
+    // anywhere, not only between words, for as long as it has one (see LongLineLength); the
+    // editor's wrapping stays as it is set.
     void FollowLongLines(int Pos, int Removed, int Added);
     void BreakLinesAnywhere();
-    // setPlainText, with lines broken anywhere beforehand when the text has a long line.
+    // setPlainText; a text with a long line (or whose last line GoesOn) goes in as pieces.
     void PutPlainText(const QString& Value, bool GoesOn = false);
     // The editor comes into view: the document is filled, or shows the beginning of a long
     // text until it is.
