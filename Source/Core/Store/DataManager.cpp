@@ -284,7 +284,7 @@ void TDataManager::RenumberFiles(bool OnlyUnplaced) {
             KeepOriginal(FileName, Bytes, Content);
             QStringList Lines = InPageForm(SplitLines(Content), int(I), FileName);
             Lines[0] = QString::number(I);
-            const QString Text = PageFileText(Lines);
+            const QString Text = JoinText(Lines);
             const size_t Read = ContentHash(Content);
             if (IsKnownContent(FileName, Read))
                 Written.insert(FileName, ContentHash(Text));
@@ -446,7 +446,7 @@ void TDataManager::RenamePage(int PageIndex, const QString& NewPageTitle) {
         KeepOriginal(FileName, Bytes, Content);
         QStringList Lines = InPageForm(SplitLines(Content), PageIndex, FileName);
         Lines[1] = TitleLine(NewPageTitle);
-        const QString Text = PageFileText(Lines);
+        const QString Text = JoinText(Lines);
         const size_t Read = ContentHash(Content);
         const bool Known = IsKnownContent(FileName, Read);
         TAtomicFileWriter Writer;

@@ -44,7 +44,7 @@ qsizetype StoredTitleEnd(const QString& Content) {
 
 } // namespace
 
-QString PageFileText(const QStringList& Lines) {
+QString JoinText(const QStringList& Lines) {
     qsizetype Size = 0;
     for (const QString& Line : Lines)
         Size += Line.size() + 2;
@@ -111,15 +111,6 @@ bool IsStoreForm(const QByteArray& Bytes, const QString& Content) {
            Content.endsWith(QLatin1StringView("\r\n")) && StoredTitleEnd(Content) >= 0;
 }
 
-QString JoinText(const QStringList& Lines) {
-    QString Text;
-    for (const QString& Line : Lines) {
-        Text += Line;
-        Text += QStringLiteral("\r\n");
-    }
-    return Text;
-}
-
 bool MarkedIndex(const QByteArray& Head, int& Index) {
     if (!Head.startsWith("\xEF\xBB\xBF") && !Head.startsWith("\xFE\xFF"))
         return false;
@@ -169,7 +160,7 @@ bool TitleFromHead(const QByteArray& Head, QString& Title) {
 // one piece; only another form is taken apart into lines, which costs an allocation for each.
 QString PageFileContent(int PageIndex, const QString& PageTitle, const QString& PageText) {
     if (CountCrLfBreaks(PageText) < 0)
-        return PageFileText(PageLines(PageIndex, PageTitle, SplitLines(PageText)));
+        return JoinText(PageLines(PageIndex, PageTitle, SplitLines(PageText)));
     const QLatin1StringView CrLf("\r\n");
     QString Text = QString::number(PageIndex) + CrLf + TitleLine(PageTitle) + CrLf + CrLf;
     Text.reserve(Text.size() + PageText.size() + 2);

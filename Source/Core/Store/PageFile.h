@@ -17,9 +17,6 @@
 // The scan orders the pages by what the first bytes of each file say.
 inline constexpr qint64 IndexHeadSize = 16;
 
-// A page file's content as the store writes it, without the byte-order mark: what reading the
-// file back gives.
-QString PageFileText(const QStringList& Lines);
 // The content with the byte-order mark, as the file holds it.
 QByteArray EncodePageText(const QString& Text);
 // What tells one content of a page file from another: the files are compared by this before
@@ -43,7 +40,8 @@ QStringList InPageForm(QStringList Lines, int PageIndex, const QString& FileName
 bool SplitStoredPage(QString& Content, QString& Title, QString& Text);
 // Bytes exactly as the store writes a page: what it finds this way it wrote itself.
 bool IsStoreForm(const QByteArray& Bytes, const QString& Content);
-// The lines, each followed by CR LF.
+// The lines, each followed by CR LF: a page's text, or with the head lines its file's content
+// as the store writes it (without the byte-order mark), which is what reading the file gives.
 QString JoinText(const QStringList& Lines);
 
 // The position stored in a file: its first line, read from the first 16 bytes only
