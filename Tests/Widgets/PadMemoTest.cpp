@@ -616,6 +616,101 @@ private Q_SLOTS:
         Walk(Qt::ControlModifier | Qt::ShiftModifier, 1, 1);
     }
 
+    // The editor lays its wrapped paragraphs out itself (to spare the document a layout object
+    // per line): what the user sees must be what Qt's own layout shows, step by step, beside a
+    // plain editor given the same keys.
+    void WrappedLinesLaidOutAsQtDoes() {
+        QPlainTextEdit Plain;
+        Plain.setFont(Memo->font());
+        Plain.setFrameShape(Memo->frameShape());
+        Plain.setVerticalScrollBarPolicy(Memo->verticalScrollBarPolicy());
+        Plain.setHorizontalScrollBarPolicy(Memo->horizontalScrollBarPolicy());
+        Plain.document()->setDocumentMargin(TPadMemo::MemoMargin);
+        Plain.resize(Memo->size());
+        Plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Plain));
+
+        // The widest line first, as the paragraph Qt searches from; lines of every length after
+        // it, some wrapping two or three times.
+        QStringList Lines{u"a widest line of words "_s.repeated(8)};
+        for (int I = 0; I < 400; ++I)
+            Lines << u"line %1 "_s.arg(I).repeated(I % 13 + 1);
+        const QString Text = Lines.join(u"\n"_s);
+        Memo->SetText(Text);
+        Plain.setPlainText(Text);
+
+        const auto CompareViews = [&] {
+            QCoreApplication::processEvents();
+            QCOMPARE(Memo->document()->toRawText(), Plain.document()->toRawText());
+            // The same part of the text on the screen, the caret at the same place. (The scroll
+            // range is Qt's estimate from the lines laid out so far, and is not compared.)
+            QCOMPARE(Memo->cursorForPosition({}).position(),
+                     Plain.cursorForPosition({}).position());
+            QCOMPARE(Memo->verticalScrollBar()->value(), Plain.verticalScrollBar()->value());
+            QCOMPARE(Memo->cursorRect(), Plain.cursorRect());
+            QTextBlock Mine = Memo->document()->firstBlock();
+            QTextBlock Theirs = Plain.document()->firstBlock();
+            for (; Mine.isValid(); Mine = Mine.next(), Theirs = Theirs.next()) {
+                const QRectF Rect = Memo->document()->documentLayout()->blockBoundingRect(Mine);
+                QCOMPARE(Rect, Plain.document()->documentLayout()->blockBoundingRect(Theirs));
+                const QTextLayout* A = Mine.layout();
+                const QTextLayout* B = Theirs.layout();
+                QCOMPARE(A->lineCount(), B->lineCount());
+                for (int L = 0; L < A->lineCount(); ++L) {
+                    QCOMPARE(A->lineAt(L).textStart(), B->lineAt(L).textStart());
+                    QCOMPARE(A->lineAt(L).rect(), B->lineAt(L).rect());
+                }
+            }
+            QCOMPARE(Memo->document()->lineCount(), Plain.document()->lineCount());
+        };
+        const auto Compare = [&](const char* Step) {
+            CompareViews();
+            if (QTest::currentTestFailed())
+                qWarning("after %s", Step);
+            return !QTest::currentTestFailed();
+        };
+        const auto Keys = [&](auto&&... Args) {
+            QTest::keyClick(Memo, Args...);
+            QTest::keyClick(&Plain, Args...);
+        };
+        const auto Type = [&](const QString& Typed) {
+            QTest::keyClicks(Memo, Typed);
+            QTest::keyClicks(&Plain, Typed);
+        };
+        if (!Compare("the text went in"))
+            return;
+        Type(u"xx "_s.repeated(20));
+        if (!Compare("typing at the widest line's start"))
+            return;
+        for (int I = 0; I < 30; ++I)
+            Keys(Qt::Key_Backspace);
+        if (!Compare("removing from it"))
+            return;
+        Keys(Qt::Key_Right, Qt::ControlModifier);
+        Keys(Qt::Key_Return);
+        if (!Compare("Enter in it"))
+            return;
+        Keys(Qt::Key_End, Qt::ControlModifier);
+        if (!Compare("a jump to the end"))
+            return;
+        Type(u" more words at the end"_s.repeated(6));
+        if (!Compare("typing at the end"))
+            return;
+        Keys(Qt::Key_PageUp);
+        Keys(Qt::Key_PageUp);
+        Type(u"y"_s);
+        if (!Compare("paging up and typing"))
+            return;
+        Memo->resize(220, 300);
+        Plain.resize(220, 300);
+        if (!Compare("a narrower window"))
+            return;
+        Keys(Qt::Key_Home, Qt::ControlModifier);
+        Keys(Qt::Key_Delete);
+        if (!Compare("deleting at the start"))
+            return;
+    }
+
     void ShiftEnterBreaksTheLine() {
         Memo->SetText(u""_s);
         QTest::keyClicks(Memo, u"a"_s);

@@ -4,6 +4,7 @@
 #include "Core/Expr/PadMemoCalc.h"
 
 #include "Platform/Core/AppExceptions.h"
+#include "UI/Controls/MemoLayout.h"
 #include "UI/MsgBox.h"
 
 #include <QKeyEvent>
@@ -154,6 +155,14 @@ bool IsEnterKey(int Key) {
 // TMemo
 
 TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
+    // A document of our own for the layout of our own; what QPlainTextEdit gives its first
+    // document (font, paint device) goes to it as well.
+    auto* Doc = new QTextDocument(this);
+    auto* Layout = new TMemoLayout(Doc, this);
+    Layout->setPaintDevice(viewport());
+    Doc->setDocumentLayout(Layout);
+    Doc->setDefaultFont(font());
+    setDocument(Doc);
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int Pos, int Removed, int Added) {
                 // Format changes (font, margins) reach a hidden editor too; text must not.
