@@ -114,7 +114,8 @@ stop_program
 # Newest first: the restored text, then the emptied page.
 [ "$(versions_of a.txt | head -n 2 | tr '\n' /)" = "first line|second line| more//" ] ||
     fail "Alpha's history, newest first: $(versions_of a.txt | tr '\n' '/')"
-[ "$(versions_of b.txt | head -n 2 | tr '\n' /)" = "foo bar foo|/X bar X|/" ] ||
+# (Versions are recorded without the break that ends the page's file.)
+[ "$(versions_of b.txt | head -n 2 | tr '\n' /)" = "foo bar foo/X bar X/" ] ||
     fail "Beta's history, newest first: $(versions_of b.txt | tr '\n' '/')"
 
 start_window
@@ -142,7 +143,37 @@ wait_for 5 eval '[ "$(nl_read_page "$NL_APP/Data/a.txt" | sed -n 2p)" = Renamed 
 stop_program
 [ "$(titles_of a.txt | sed -n 1,2p | tr '\n' /)" = "Renamed/Alpha/" ] ||
     fail "the renamed page's titles, newest first: $(titles_of a.txt | tr '\n' /)"
-# (The text as the page file gives it back after a restart: with its last line's break.)
 newest=$(versions_of a.txt | sed -n 1p)
-[ "${newest%|}" = "first line|second line| more" ] || fail "the renamed page's newest version: $newest"
-pass "page history: restore after a restart, replace-all undone, a deleted page brought back, a rename recorded"
+[ "$newest" = "first line|second line| more" ] || fail "the renamed page's newest version: $newest"
+
+# A page long enough to be written in the background has its history as any other: typing
+# into it records nothing at once; emptied by select-all and Delete, its text becomes a version
+# at once; what was typed last becomes one at the end of the run.
+nl_copy_program
+mkdir -p "$NL_APP/Data"
+python3 - "$NL_APP/Data/big.txt" <<'PY'
+import sys
+body = "".join(f"line {i} of a page written in the background\r\n" for i in range(8000))
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\xff\xfe" + f"0\r\nBig\r\n\r\n{body}".encode("utf-16-le"))
+PY
+printf '[Config]\r\nPageIndex=0\r\nPromptMinToTray=0\r\n' >"$NL_APP/Config.ini"
+start_window
+xdotool type --delay 20 "typed first "
+first_line_is() { [ "$(nl_read_page "$NL_APP/Data/big.txt" | sed -n 4p)" = "$1" ]; }
+wait_for 10 first_line_is "typed first line 0 of a page written in the background" ||
+    fail "typing into the long page was not saved"
+sleep 1.5
+xdotool key ctrl+a Delete
+wait_for 10 text_is "$NL_APP/Data/big.txt" "" || fail "the emptied long page was not saved"
+xdotool type --delay 20 "typed last"
+wait_for 10 text_is "$NL_APP/Data/big.txt" "typed last" || fail "typing into the long page was not saved"
+stop_program
+[ "$(versions_of big.txt | wc -l)" -eq 2 ] || fail "the long page has $(versions_of big.txt | wc -l) versions, not 2"
+[ "$(versions_of big.txt | sed -n 1p)" = "typed last" ] ||
+    fail "the long page's newest version: $(versions_of big.txt | sed -n 1p | cut -c 1-80)"
+expected=$(python3 -c 'print("typed first " + "|".join(f"line {i} of a page written in the background" for i in range(8000)))')
+[ "$(versions_of big.txt | sed -n 2p)" = "$expected" ] ||
+    fail "the long page's text before it was emptied is no version: $(versions_of big.txt | sed -n 2p | cut -c 1-80)"
+
+pass "page history: restore after a restart, replace-all undone, a deleted page brought back, a rename recorded, a long page's versions"

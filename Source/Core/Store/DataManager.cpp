@@ -341,14 +341,15 @@ int TDataManager::AddPage(const QString& PageTitle) {
     return PageIndex;
 }
 
-bool TDataManager::UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText) {
+bool TDataManager::UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText,
+                              std::function<void(QStringView Content)> Replacing) {
     if (!IsValidIndex(PageIndex))
         return true;
     const QString& FileName = FFileNames.at(PageIndex);
     SettleWrite(FileName);
     KeepOriginal(FileName);
-    const std::optional<size_t> Written =
-        WritePageFile(FileName, PageIndex, PageTitle, PageText, KnownHash(FileName));
+    const std::optional<size_t> Written = WritePageFile(FileName, PageIndex, PageTitle, PageText,
+                                                        KnownHash(FileName), std::move(Replacing));
     if (!Written)
         return false;
     NoteFile(FileName, *Written);
@@ -361,24 +362,26 @@ std::optional<size_t> TDataManager::KnownHash(const QString& FileName) const {
 }
 
 bool TDataManager::UpdatePageInBackground(int PageIndex, const QString& PageTitle,
-                                          const QString& PageText, std::function<void()> Done) {
+                                          const QString& PageText, std::function<void()> Done,
+                                          std::function<void(QStringView Content)> Replacing) {
     if (!IsValidIndex(PageIndex) || WriteUnderWay())
         return false;
     const QString& FileName = FFileNames.at(PageIndex);
     KeepOriginal(FileName);
     FWriteFile = FileName;
-    FWrite =
-        std::async(std::launch::async, [=, Known = KnownHash(FileName), Done = std::move(Done)] {
-            TWriteJob Job;
-            try {
-                Job.Hash = WritePageFile(FileName, PageIndex, PageTitle, PageText, Known);
-            } catch (const EFileError& E) {
-                Job.Failure = E.Message();
-            }
-            if (Done)
-                Done();
-            return Job;
-        });
+    FWrite = std::async(std::launch::async, [=, Known = KnownHash(FileName), Done = std::move(Done),
+                                             Replacing = std::move(Replacing)]() mutable {
+        TWriteJob Job;
+        try {
+            Job.Hash = WritePageFile(FileName, PageIndex, PageTitle, PageText, Known,
+                                     std::move(Replacing));
+        } catch (const EFileError& E) {
+            Job.Failure = E.Message();
+        }
+        if (Done)
+            Done();
+        return Job;
+    });
     return true;
 }
 
@@ -486,12 +489,27 @@ TPageItem TDataManager::ReadPageItem(int PageIndex) const {
     FStamps.insert(FileName, Stamp);
     FHashes.insert(FileName, ContentHash(Content));
     TPageItem Item{PageIndex, FileName, QString(), QString()};
-    if (!SplitStoredPage(Content, Item.PageTitle, Item.PageText)) {
-        const QStringList Lines = InPageForm(SplitLines(Content), PageIndex, FileName);
-        Item.PageTitle = Lines.at(1);
-        Item.PageText = JoinText(Lines.mid(3));
-    }
+    SplitPageContent(std::move(Content), FileName, Item.PageTitle, Item.PageText);
     return Item;
+}
+
+void TDataManager::SplitPageContent(QString Content, const QString& FileName, QString& Title,
+                                    QString& Text) {
+    if (SplitStoredPage(Content, Title, Text))
+        return;
+    // Only the title and the text are taken, not the position line.
+    const QStringList Lines = InPageForm(SplitLines(Content), 0, FileName);
+    Title = Lines.at(1);
+    Text = JoinText(Lines.mid(3));
+}
+
+bool TDataManager::ReadPageContent(const QString& FileName, QString& Title, QString& Text) {
+    try {
+        SplitPageContent(DecodeTextFile(ReadFileBytes(FileName)), FileName, Title, Text);
+        return true;
+    } catch (const EFileError&) {
+        return false;
+    }
 }
 
 void TDataManager::GetPageList(TPageItems& List) const {

@@ -87,8 +87,10 @@ public:
     int AddPage(const QString& PageTitle);
     // Rewrites the page's file with its index, the title and the text. Only the file as the
     // store last wrote or read it is written over, judged by its content: false, and nothing
-    // written, when another program's version is there (see ReadPage).
-    bool UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText);
+    // written, when another program's version is there (see ReadPage). Replacing is given the
+    // file's content as the store knew it, just before it is written over.
+    bool UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText,
+                    std::function<void(QStringView Content)> Replacing = {});
 
     // How a write in the background ended.
     struct TWriteResult {
@@ -102,9 +104,10 @@ public:
     // write at a time, so that an older text never replaces a newer one: false, and nothing
     // started, while the last one's result has not been taken. Every other call that touches
     // the file waits for the write first; OutsideChange does not count it as another
-    // program's change.
+    // program's change. Replacing is as for UpdatePage, called on that thread.
     bool UpdatePageInBackground(int PageIndex, const QString& PageTitle, const QString& PageText,
-                                std::function<void()> Done);
+                                std::function<void()> Done,
+                                std::function<void(QStringView Content)> Replacing = {});
     // A write started in the background whose result has not been taken yet.
     bool WriteUnderWay() const { return FWrite.valid() || FWriteResult.has_value(); }
     // Whether that write is over (its result can be taken without waiting).
@@ -130,6 +133,13 @@ public:
     // The files read whole, each as it is when it is opened. Touches no store: it runs on a
     // thread of its own while the window is up.
     static TPageFiles ReadPageFiles(const QStringList& FileNames);
+    // Title and text of a page file's content as the store writes it, or of any other text
+    // file as ReadPage takes it; FileName gives the title of a file that has none.
+    static void SplitPageContent(QString Content, const QString& FileName, QString& Title,
+                                 QString& Text);
+    // The title and text of the page file as it is now; false when it cannot be read. Touches
+    // no store: any thread may call it.
+    static bool ReadPageContent(const QString& FileName, QString& Title, QString& Text);
     // Takes in what ReadPageFiles read: ReadPage gives each page's text from here (once),
     // and the file counts as known as it was read.
     void AddPageFiles(TPageFiles&& Files);

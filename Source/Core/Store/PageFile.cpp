@@ -70,9 +70,14 @@ size_t ContentHash(QStringView Content) {
     return qHash(Content, 0);
 }
 
-TAtomicFileWriter::TReplacedCheck ContentCheck(size_t Hash) {
-    return [Hash](const QByteArray& Replaced) {
-        return ContentHash(DecodeTextFile(Replaced)) == Hash;
+TAtomicFileWriter::TReplacedCheck ContentCheck(size_t Hash, TReplacing Replacing) {
+    return [Hash, Replacing = std::move(Replacing)](const QByteArray& Replaced) {
+        const QString Content = DecodeTextFile(Replaced);
+        if (ContentHash(Content) != Hash)
+            return false;
+        if (Replacing)
+            Replacing(Content);
+        return true;
     };
 }
 
@@ -172,13 +177,14 @@ QString PageFileContent(int PageIndex, const QString& PageTitle, const QString& 
 
 std::optional<size_t> WritePageFile(const QString& FileName, int PageIndex,
                                     const QString& PageTitle, const QString& PageText,
-                                    std::optional<size_t> Known) {
+                                    std::optional<size_t> Known, TReplacing Replacing) {
     const QString Text = PageFileContent(PageIndex, PageTitle, PageText);
     TAtomicFileWriter Writer;
     // Only the file as the store last wrote or read it is written over; a file it never saw
     // (a new page's name) only where there is none.
     Writer.Add(FileName, EncodePageText(Text),
-               Known ? ContentCheck(*Known) : TAtomicFileWriter::TReplacedCheck(NoFileThere));
+               Known ? ContentCheck(*Known, std::move(Replacing))
+                     : TAtomicFileWriter::TReplacedCheck(NoFileThere));
     if (!Writer.Commit().isEmpty())
         return std::nullopt;
     return ContentHash(Text);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // The page file as the store writes it: UTF-16 little-endian with a byte-order mark, every line
@@ -22,8 +23,12 @@ QByteArray EncodePageText(const QString& Text);
 // What tells one content of a page file from another: the files are compared by this before
 // one is written over, whatever their sizes and times say.
 size_t ContentHash(QStringView Content);
-// A check that the file a write replaces holds the content of that hash.
-TAtomicFileWriter::TReplacedCheck ContentCheck(size_t Hash);
+// What a write is told of the file it is about to replace, when that file holds the content
+// the write expected: its content, decoded.
+using TReplacing = std::function<void(QStringView Content)>;
+// A check that the file a write replaces holds the content of that hash; Replacing, if any,
+// is then given that content.
+TAtomicFileWriter::TReplacedCheck ContentCheck(size_t Hash, TReplacing Replacing = {});
 
 // The title of a page file that has none of its own: its name without the extension.
 QString TitleOfName(const QString& FileName);
@@ -61,7 +66,8 @@ bool TitleFromHead(const QByteArray& Head, QString& Title);
 // Replaces the page's file with its index, title and text, when it holds the content of
 // hash Known (no file at all without one): the hash of what it holds now, or none when
 // another program's version was in the way. Touches no store: it runs on a thread of its own
-// for a long page. Raises EFileError when the file cannot be written.
+// for a long page. Raises EFileError when the file cannot be written. Replacing is given the
+// content written over (on the same thread).
 std::optional<size_t> WritePageFile(const QString& FileName, int PageIndex,
                                     const QString& PageTitle, const QString& PageText,
-                                    std::optional<size_t> Known);
+                                    std::optional<size_t> Known, TReplacing Replacing = {});

@@ -973,6 +973,17 @@ void TPageHistory::Record(const QString& Key, const QString& Title, const QStrin
     Post([=](TDb& Db) { Db.Record(Key, Title, Text, Immediate, Time); });
 }
 
+void TPageHistory::RecordRead(const QString& Key,
+                              std::function<bool(QString& Title, QString& Text)> Read,
+                              bool Immediate) {
+    const qint64 Time = NowMs();
+    Post([=, Read = std::move(Read)](TDb& Db) {
+        QString Title, Text;
+        if (Read(Title, Text))
+            Db.Record(Key, Title, Text, Immediate, Time);
+    });
+}
+
 void TPageHistory::PageDeleted(const QString& Key, qint64 TimeMs) {
     const qint64 Time = TimeMs < 0 ? NowMs() : TimeMs;
     Post([=](TDb& Db) { Db.PageDeleted(Key, Time); });

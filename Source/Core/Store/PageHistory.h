@@ -84,6 +84,11 @@ public:
     // TimeMs: now when negative.
     void Record(const QString& Key, const QString& Title, const QString& Text, bool Immediate,
                 qint64 TimeMs = -1);
+    // The same with the title and text that Read gives, on the history's thread: a page's
+    // state read from its file there, so that its text is in memory only while it is recorded.
+    // Nothing is recorded when Read returns false.
+    void RecordRead(const QString& Key, std::function<bool(QString& Title, QString& Text)> Read,
+                    bool Immediate);
     // The page was deleted: its history is kept for HistoryDeletedDays from now.
     void PageDeleted(const QString& Key, qint64 TimeMs = -1);
     // A deleted page came back as the page Key: its history follows it.

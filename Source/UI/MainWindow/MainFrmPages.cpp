@@ -117,7 +117,6 @@ TPadMemo* TMainPages::EnsureMemo(int Index) {
     const QString Text = std::exchange(FPages[Index].PendingText, QString());
     if (FPages.at(Index).TextRead) {
         Memo->SetText(Text);
-        FRecorder->Loaded(Index, Text);
     } else {
         // The window does not wait for the rest of a long page: it is read with the other
         // texts, and whatever needs it waits for that instead.
@@ -337,7 +336,6 @@ void TMainPages::CompleteLoading() {
             // Showing the head of its text so far.
             Memo->setReadOnly(Page.Unreadable);
             Memo->SetText(Item.PageText);
-            FRecorder->Loaded(I, Item.PageText);
         } else {
             Page.PendingText = Item.PageText;
         }
@@ -361,13 +359,13 @@ void TMainPages::FocusActiveMemo() {
 // Another program's version in the way of the write is kept beside the page first, by the rule
 // for outside changes; then the page's text goes in.
 bool TMainPages::StorePage(int Index, const QString& Text) {
-    FRecorder->BeforeSave(Index, Text);
-    if (!DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text)) {
+    const auto Replacing = FRecorder->BeforeSave(Index, Text);
+    if (!DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text, Replacing)) {
         TakeOutsideVersion(Index);
-        if (!DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text))
+        if (!DataMgr->UpdatePage(Index, FTabSet->Tabs()[Index], Text, Replacing))
             return false;
     }
-    FRecorder->Saved(Index, Text);
+    FRecorder->Saved(Index);
     return true;
 }
 
@@ -401,8 +399,10 @@ QString TMainPages::WriteModifiedPages(bool InBackground) {
 // flag it again for the next tick, and a write that does not go through flags it too.
 void TMainPages::SaveInBackground(int Index, TPadMemo* Memo) {
     const QPointer<TMainPages> Self(this);
-    const bool Started =
-        DataMgr->UpdatePageInBackground(Index, FTabSet->Tabs()[Index], Memo->Text(), [Self] {
+    const QString Text = Memo->Text();
+    const bool Started = DataMgr->UpdatePageInBackground(
+        Index, FTabSet->Tabs()[Index], Text,
+        [Self] {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [Self] {
@@ -410,7 +410,8 @@ void TMainPages::SaveInBackground(int Index, TPadMemo* Memo) {
                         Self->BackgroundSaveDone();
                 },
                 Qt::QueuedConnection);
-        });
+        },
+        FRecorder->BeforeSave(Index, Text));
     if (Started) {
         FSavingMemo = Memo;
         Memo->SetModified(false);
@@ -420,8 +421,10 @@ void TMainPages::SaveInBackground(int Index, TPadMemo* Memo) {
 void TMainPages::BackgroundSaveDone() {
     if (!FSavingMemo && !DataMgr->WriteUnderWay())
         return;
-    // Reported by the next tick of the save timer, as a failure there would be.
-    if (const QString Failure = FinishBackgroundSave(false); !Failure.isEmpty())
+    // The write told it was done as its last step: taken in at once, so that the copy of the
+    // text it wrote goes now, not with the next save. Reported by the next tick of the save
+    // timer, as a failure there would be.
+    if (const QString Failure = FinishBackgroundSave(true); !Failure.isEmpty())
         FBackgroundFailure = Failure;
 }
 
@@ -430,8 +433,11 @@ QString TMainPages::FinishBackgroundSave(bool Wait) {
         return std::exchange(FBackgroundFailure, QString());
     const TDataManager::TWriteResult Result = DataMgr->TakeWriteResult();
     TPadMemo* Memo = std::exchange(FSavingMemo, nullptr);
-    if (Result.Written)
+    if (Result.Written) {
+        if (const int Index = int(DataMgr->FileNames().indexOf(Result.FileName)); Index >= 0)
+            FRecorder->Saved(Index);
         return std::exchange(FBackgroundFailure, QString());
+    }
     if (Memo)
         Memo->SetModified(true);
     // Another program's version in the way is kept beside the page, as StorePage does; the
@@ -599,7 +605,7 @@ void TMainPages::ChgPageTitleActionExecute() {
 void TMainPages::RenamePage(int Index, const QString& Title) {
     DataMgr->RenamePage(Index, Title);
     FTabSet->Tabs().Put(Index, Title);
-    FRecorder->Renamed(Index);
+    FRecorder->Saved(Index);
     if (TPadMemo* Memo = ExistingPageMemo(Index))
         Memo->setAccessibleName(Title);
 }
@@ -726,7 +732,6 @@ void TMainPages::TakeOutsideVersion(int PageIndex) {
     FRecorder->RecordNow(PageIndex);
     if (Outside.PageTitle != Title)
         FTabSet->Tabs().Put(PageIndex, Outside.PageTitle);
-    FRecorder->Loaded(PageIndex, Outside.PageText);
     if (!Memo) {
         FPages[PageIndex].PendingText = Outside.PageText;
         return;

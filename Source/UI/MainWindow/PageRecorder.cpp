@@ -7,8 +7,10 @@
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +24,14 @@ constexpr qint64 BigRemoval = 200;
 
 qint64 NowMs() {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// A saved file ends its text with a line break, which the editor's text may have or not (a
+// page read from its file keeps it, typing at the end goes after it): versions are recorded
+// without it, so that a state read from the file and the same state taken from the editor are
+// one version, not two.
+qsizetype TypedLength(QStringView Text) {
+    return Text.endsWith(QLatin1StringView("\r\n")) ? Text.size() - 2 : Text.size();
 }
 
 } // namespace
@@ -68,55 +78,57 @@ void TPageRecorder::ShowNotice(const QString& Message) {
                        [Window = FWindow, Message] { MsgBox(Window, Message, mtWarning, {mbOK}); });
 }
 
-void TPageRecorder::Loaded(int Index, const QString& Text) {
-    FKnown.insert(KeyOf(Index), {FPages->PageTitle(Index), Text});
+// Runs on the thread that writes: a page of megabytes is compared there, not while the user
+// types. The state goes to the history from this object's thread.
+std::function<void(QStringView Content)> TPageRecorder::BeforeSave(int Index, const QString& Text) {
+    if (!FHistory)
+        return {};
+    return [Self = QPointer<TPageRecorder>(this), Key = KeyOf(Index),
+            FileName = DataMgr->FileNames().at(Index), Text](QStringView Content) {
+        QString Title, Stored;
+        TDataManager::SplitPageContent(Content.toString(), FileName, Title, Stored);
+        Stored.truncate(TypedLength(Stored));
+        const qint64 Removed =
+            CompareTexts(Stored, QStringView(Text).first(TypedLength(Text))).Removed;
+        if (Removed <= BigRemoval && Removed * 10 <= Stored.size())
+            return;
+        const qint64 Time = NowMs();
+        if (Self)
+            QMetaObject::invokeMethod(Self, [Self, Key, Title, Stored, Time] {
+                if (Self && Self->FHistory)
+                    Self->FHistory->Record(Key, Title, Stored, true, Time);
+            });
+    };
 }
 
-void TPageRecorder::BeforeSave(int Index, const QString& Text) {
-    const auto It = FKnown.constFind(KeyOf(Index));
-    if (!FHistory || It == FKnown.cend())
-        return;
-    const qint64 Removed = CompareTexts(It->Text, Text).Removed;
-    if (Removed > BigRemoval || Removed * 10 > It->Text.size())
-        FHistory->Record(It.key(), It->Title, It->Text, true);
-}
-
-void TPageRecorder::Saved(int Index, const QString& Text) {
-    const QString Key = KeyOf(Index);
-    const TState State{FPages->PageTitle(Index), Text, NowMs()};
-    FKnown.insert(Key, State);
+void TPageRecorder::Saved(int Index) {
     if (!FHistory)
         return;
-    FWaiting.insert(Key, State);
+    FWaiting.insert(KeyOf(Index), {DataMgr->FileNames().at(Index), NowMs()});
     if (!FIdleCheck->isActive())
         FIdleCheck->start();
 }
 
-// The text as the editor has it, the form every other version of the page is recorded in; an
-// edit not saved yet is saved within a second, which records its state again.
-void TPageRecorder::Renamed(int Index) {
-    Saved(Index, FPages->PageText(Index));
-}
-
 void TPageRecorder::RecordNow(int Index) {
-    RecordNow(Index, FPages->PageText(Index));
+    if (FHistory)
+        RecordNow(Index, FPages->PageText(Index));
+    else
+        FWaiting.remove(KeyOf(Index));
 }
 
-void TPageRecorder::RecordNow(int Index, const QString& Text) {
+void TPageRecorder::RecordNow(int Index, QString Text) {
     const QString Key = KeyOf(Index);
-    const TState State{FPages->PageTitle(Index), Text};
-    FKnown.insert(Key, State);
     FWaiting.remove(Key);
-    if (FHistory)
-        FHistory->Record(Key, State.Title, State.Text, true);
+    if (!FHistory)
+        return;
+    Text.truncate(TypedLength(Text));
+    FHistory->Record(Key, FPages->PageTitle(Index), Text, true);
 }
 
 void TPageRecorder::Deleting(int Index) {
     RecordNow(Index);
-    const QString Key = KeyOf(Index);
-    FKnown.remove(Key);
     if (FHistory)
-        FHistory->PageDeleted(Key);
+        FHistory->PageDeleted(KeyOf(Index));
 }
 
 void TPageRecorder::Leave() {
@@ -124,6 +136,8 @@ void TPageRecorder::Leave() {
 }
 
 void TPageRecorder::Finish() {
+    // States the store handed over while writing in the background, not taken in yet.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     Leave();
     if (FHistory)
         FHistory->Flush();
@@ -137,7 +151,15 @@ void TPageRecorder::RecordWaiting(bool OnlyIdle) {
             continue;
         }
         if (FHistory)
-            FHistory->Record(It.key(), It->Title, It->Text, false);
+            FHistory->RecordRead(
+                It.key(),
+                [FileName = It->FileName](QString& Title, QString& Text) {
+                    if (!TDataManager::ReadPageContent(FileName, Title, Text))
+                        return false;
+                    Text.truncate(TypedLength(Text));
+                    return true;
+                },
+                false);
         It = FWaiting.erase(It);
     }
     if (FWaiting.isEmpty())

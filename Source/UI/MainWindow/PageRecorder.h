@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 class QTimer;
 class QWidget;
@@ -32,19 +35,18 @@ public:
     // The key the history knows page Index by: its file's name, which stays while it moves.
     static QString KeyOf(int Index);
 
-    // The page's editor took its text: the stored state a later save is compared with.
-    void Loaded(int Index, const QString& Text);
-    // A save of Text is about to replace the page's stored state; one that removes more than
-    // 200 characters or a tenth of the page records the stored state first.
-    void BeforeSave(int Index, const QString& Text);
-    // Text is the page's stored state now.
-    void Saved(int Index, const QString& Text);
-    // The page's title changed in its file: a new stored state although its text did not.
-    void Renamed(int Index);
+    // A save of Text is about to replace the page's stored state: what the store is to call
+    // with the file's content just before it writes over it (see TDataManager::UpdatePage),
+    // on the thread that writes. A save that removes more than 200 characters or a tenth of
+    // the page records the stored state first. Empty while history is off.
+    std::function<void(QStringView Content)> BeforeSave(int Index, const QString& Text);
+    // The page's file holds a new state (a save, a new title): it becomes a version once the
+    // page has had no save for a minute, read from the file then.
+    void Saved(int Index);
     // Records the page as the window has it now, at once (before a big change).
     void RecordNow(int Index);
     // The same with the text the page has now, when the caller has it already.
-    void RecordNow(int Index, const QString& Text);
+    void RecordNow(int Index, QString Text);
     // The page is about to be deleted: recorded, and listed among the deleted pages.
     void Deleting(int Index);
     // The user left the page or the window: the states waiting for their minute are recorded.
@@ -53,18 +55,18 @@ public:
     void Finish();
 
 private:
-    struct TState {
-        QString Title;
-        QString Text;
+    // A page saved since its last version: its file, and when.
+    struct TWaiting {
+        QString FileName;
         qint64 SavedMs = 0;
     };
     QWidget* FWindow;
     TMainPages* FPages;
     TPageHistory* FHistory = nullptr;
     bool FStarted = false;
-    // Each page's stored state as this run knows it, and the states waiting to be recorded.
-    QHash<QString, TState> FKnown;
-    QHash<QString, TState> FWaiting;
+    // No page's text is kept here: a page of megabytes would be in memory twice. A state to be
+    // recorded is read from the page's file, or comes from the store as it writes over it.
+    QHash<QString, TWaiting> FWaiting;
     QTimer* FIdleCheck;
 
     void RecordWaiting(bool OnlyIdle);
