@@ -5,7 +5,10 @@
 #include "Platform/Core/FileRead.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QtEndian>
+
+#include <utility>
 
 namespace {
 
@@ -31,13 +34,13 @@ qsizetype CountCrLfBreaks(QStringView S) {
 
 // Where the title of a page file in the store's own form (index, title, empty line, text, every
 // line break CR LF) ends: its text starts two line breaks further on. -1 for any other file.
-qsizetype StoredTitleEnd(const QString& Content) {
+qsizetype StoredTitleEnd(QStringView Content) {
     const QLatin1StringView CrLf("\r\n");
     if (CountCrLfBreaks(Content) < 3)
         return -1;
     const qsizetype TitleStart = Content.indexOf(CrLf) + 2;
     const qsizetype TitleEnd = Content.indexOf(CrLf, TitleStart);
-    if (!IsIntStr(Content.first(TitleStart - 2)) || Content.mid(TitleEnd + 2, 2) != CrLf)
+    if (!IsIntStr(Content.first(TitleStart - 2).toString()) || Content.mid(TitleEnd + 2, 2) != CrLf)
         return -1;
     return TitleEnd;
 }
@@ -70,9 +73,18 @@ size_t ContentHash(QStringView Content) {
     return qHash(Content, 0);
 }
 
+// The file a page's write displaces is as large as the page: in the store's own encoding its
+// text is read where it lies, not decoded into a copy (UTF-16 keeps the code units as they are).
 TAtomicFileWriter::TReplacedCheck ContentCheck(size_t Hash, TReplacing Replacing) {
     return [Hash, Replacing = std::move(Replacing)](const QByteArray& Replaced) {
-        const QString Content = DecodeTextFile(Replaced);
+        QString Decoded;
+        QStringView Content;
+        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && Replaced.startsWith("\xFF\xFE") &&
+            Replaced.size() % 2 == 0)
+            Content = QStringView(reinterpret_cast<const char16_t*>(Replaced.constData() + 2),
+                                  (Replaced.size() - 2) / 2);
+        else
+            Content = Decoded = DecodeTextFile(Replaced);
         if (ContentHash(Content) != Hash)
             return false;
         if (Replacing)
@@ -99,13 +111,22 @@ QStringList InPageForm(QStringList Lines, int PageIndex, const QString& FileName
     return Lines;
 }
 
-bool SplitStoredPage(QString& Content, QString& Title, QString& Text) {
+bool StoredPageParts(QStringView Content, QStringView& Title, QStringView& Text) {
     const qsizetype TitleEnd = StoredTitleEnd(Content);
     if (TitleEnd < 0)
         return false;
     const qsizetype TitleStart = Content.indexOf(u'\n') + 1;
-    Title = Content.mid(TitleStart, TitleEnd - TitleStart);
-    Text = SharedTail(std::move(Content), TitleEnd + 4);
+    Title = Content.sliced(TitleStart, TitleEnd - TitleStart);
+    Text = Content.sliced(TitleEnd + 4);
+    return true;
+}
+
+bool SplitStoredPage(QString& Content, QString& Title, QString& Text) {
+    QStringView TitlePart, TextPart;
+    if (!StoredPageParts(Content, TitlePart, TextPart))
+        return false;
+    Title = TitlePart.toString();
+    Text = SharedTail(std::move(Content), Content.size() - TextPart.size());
     if (!Text.isEmpty() && !Text.endsWith(QLatin1StringView("\r\n")))
         Text += QLatin1StringView("\r\n");
     return true;
@@ -178,14 +199,17 @@ QString PageFileContent(int PageIndex, const QString& PageTitle, const QString& 
 std::optional<size_t> WritePageFile(const QString& FileName, int PageIndex,
                                     const QString& PageTitle, const QString& PageText,
                                     std::optional<size_t> Known, TReplacing Replacing) {
-    const QString Text = PageFileContent(PageIndex, PageTitle, PageText);
+    QString Text = PageFileContent(PageIndex, PageTitle, PageText);
+    const size_t Written = ContentHash(Text);
     TAtomicFileWriter Writer;
     // Only the file as the store last wrote or read it is written over; a file it never saw
     // (a new page's name) only where there is none.
-    Writer.Add(FileName, EncodePageText(Text),
+    // The file is written by Add; the content goes before the check reads the displaced file,
+    // which for a long page is as large.
+    Writer.Add(FileName, EncodePageText(std::exchange(Text, QString())),
                Known ? ContentCheck(*Known, std::move(Replacing))
                      : TAtomicFileWriter::TReplacedCheck(NoFileThere));
     if (!Writer.Commit().isEmpty())
         return std::nullopt;
-    return ContentHash(Text);
+    return Written;
 }

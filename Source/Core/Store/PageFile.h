@@ -24,7 +24,8 @@ QByteArray EncodePageText(const QString& Text);
 // one is written over, whatever their sizes and times say.
 size_t ContentHash(QStringView Content);
 // What a write is told of the file it is about to replace, when that file holds the content
-// the write expected: its content, decoded.
+// the write expected: its content, decoded (a page's file can be tens of megabytes: it is
+// read where it lies, not copied; valid during the call).
 using TReplacing = std::function<void(QStringView Content)>;
 // A check that the file a write replaces holds the content of that hash; Replacing, if any,
 // is then given that content.
@@ -43,6 +44,8 @@ QStringList InPageForm(QStringList Lines, int PageIndex, const QString& FileName
 // splitting it into lines; the text takes Content's place in memory. False, leaving Content as
 // it is, for any other file.
 bool SplitStoredPage(QString& Content, QString& Title, QString& Text);
+// The same, as parts of Content, with the text as the file has it (ending in CR LF).
+bool StoredPageParts(QStringView Content, QStringView& Title, QStringView& Text);
 // Bytes exactly as the store writes a page: what it finds this way it wrote itself.
 bool IsStoreForm(const QByteArray& Bytes, const QString& Content);
 // The lines, each followed by CR LF: a page's text, or with the head lines its file's content

@@ -3,6 +3,7 @@
 #include "Core/AppUtils.h"
 #include "Core/Settings/AppConfigMgr.h"
 #include "Core/Store/DataManager.h"
+#include "Core/Store/PageFile.h"
 #include "Core/Store/PageHistory.h"
 #include "UI/MainWindow/MainFrmPages.h"
 #include "UI/MsgBox.h"
@@ -85,19 +86,26 @@ std::function<void(QStringView Content)> TPageRecorder::BeforeSave(int Index, co
         return {};
     return [Self = QPointer<TPageRecorder>(this), Key = KeyOf(Index),
             FileName = DataMgr->FileNames().at(Index), Text](QStringView Content) {
-        QString Title, Stored;
-        TDataManager::SplitPageContent(Content.toString(), FileName, Title, Stored);
-        Stored.truncate(TypedLength(Stored));
+        // The store's own form is compared where it lies; only a state to record is copied.
+        QStringView Title, Stored;
+        QString OtherTitle, OtherText;
+        if (!StoredPageParts(Content, Title, Stored)) {
+            TDataManager::SplitPageContent(Content.toString(), FileName, OtherTitle, OtherText);
+            Title = OtherTitle;
+            Stored = OtherText;
+        }
+        Stored = Stored.first(TypedLength(Stored));
         const qint64 Removed =
             CompareTexts(Stored, QStringView(Text).first(TypedLength(Text))).Removed;
         if (Removed <= BigRemoval && Removed * 10 <= Stored.size())
             return;
         const qint64 Time = NowMs();
         if (Self)
-            QMetaObject::invokeMethod(Self, [Self, Key, Title, Stored, Time] {
-                if (Self && Self->FHistory)
-                    Self->FHistory->Record(Key, Title, Stored, true, Time);
-            });
+            QMetaObject::invokeMethod(
+                Self, [Self, Key, Title = Title.toString(), Stored = Stored.toString(), Time] {
+                    if (Self && Self->FHistory)
+                        Self->FHistory->Record(Key, Title, Stored, true, Time);
+                });
     };
 }
 
