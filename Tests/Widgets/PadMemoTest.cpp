@@ -663,12 +663,6 @@ private Q_SLOTS:
             }
             QCOMPARE(Memo->document()->lineCount(), Plain.document()->lineCount());
         };
-        const auto Compare = [&](const char* Step) {
-            CompareViews();
-            if (QTest::currentTestFailed())
-                qWarning("after %s", Step);
-            return !QTest::currentTestFailed();
-        };
         const auto Keys = [&](auto&&... Args) {
             QTest::keyClick(Memo, Args...);
             QTest::keyClick(&Plain, Args...);
@@ -677,38 +671,57 @@ private Q_SLOTS:
             QTest::keyClicks(Memo, Typed);
             QTest::keyClicks(&Plain, Typed);
         };
-        if (!Compare("the text went in"))
-            return;
-        Type(u"xx "_s.repeated(20));
-        if (!Compare("typing at the widest line's start"))
-            return;
-        for (int I = 0; I < 30; ++I)
-            Keys(Qt::Key_Backspace);
-        if (!Compare("removing from it"))
-            return;
-        Keys(Qt::Key_Right, Qt::ControlModifier);
-        Keys(Qt::Key_Return);
-        if (!Compare("Enter in it"))
-            return;
-        Keys(Qt::Key_End, Qt::ControlModifier);
-        if (!Compare("a jump to the end"))
-            return;
-        Type(u" more words at the end"_s.repeated(6));
-        if (!Compare("typing at the end"))
-            return;
-        Keys(Qt::Key_PageUp);
-        Keys(Qt::Key_PageUp);
-        Type(u"y"_s);
-        if (!Compare("paging up and typing"))
-            return;
-        Memo->resize(220, 300);
-        Plain.resize(220, 300);
-        if (!Compare("a narrower window"))
-            return;
-        Keys(Qt::Key_Home, Qt::ControlModifier);
-        Keys(Qt::Key_Delete);
-        if (!Compare("deleting at the start"))
-            return;
+        const std::pair<const char*, std::function<void()>> Steps[] = {
+            {"the text went in",
+             [] {
+             }},
+            {"typing at the widest line's start",
+             [&] {
+                 Type(u"xx "_s.repeated(20));
+             }},
+            {"removing from it",
+             [&] {
+                 for (int I = 0; I < 30; ++I)
+                     Keys(Qt::Key_Backspace);
+             }},
+            {"Enter in it",
+             [&] {
+                 Keys(Qt::Key_Right, Qt::ControlModifier);
+                 Keys(Qt::Key_Return);
+             }},
+            {"a jump to the end",
+             [&] {
+                 Keys(Qt::Key_End, Qt::ControlModifier);
+             }},
+            {"typing at the end",
+             [&] {
+                 Type(u" more words at the end"_s.repeated(6));
+             }},
+            {"paging up and typing",
+             [&] {
+                 Keys(Qt::Key_PageUp);
+                 Keys(Qt::Key_PageUp);
+                 Type(u"y"_s);
+             }},
+            {"a narrower window",
+             [&] {
+                 Memo->resize(220, 300);
+                 Plain.resize(220, 300);
+             }},
+            {"deleting at the start",
+             [&] {
+                 Keys(Qt::Key_Home, Qt::ControlModifier);
+                 Keys(Qt::Key_Delete);
+             }},
+        };
+        for (const auto& [Step, Act] : Steps) {
+            Act();
+            CompareViews();
+            if (QTest::currentTestFailed()) {
+                qWarning("after %s", Step);
+                return;
+            }
+        }
     }
 
     void ShiftEnterBreaksTheLine() {
