@@ -44,6 +44,17 @@ void TMemoLayout::documentChanged(int From, int Removed, int Added) {
         Q_EMIT update(QRectF(0., -Doc->documentMargin(), 1000000000., 1000000000.));
 }
 
+bool TMemoLayout::ForgetLines() {
+    if (!Wrapping())
+        return false;
+    for (QTextBlock Block = document()->begin(); Block.isValid(); Block = Block.next()) {
+        Block.clearLayout();
+        Block.setLineCount(Block.isVisible() ? 1 : 0);
+    }
+    Q_EMIT update();
+    return true;
+}
+
 // The width the editor gives its text is its viewport's, as with Qt's layout; lines stand at
 // the margin, one below the other, with their leading.
 bool TMemoLayout::LayOut(const QTextBlock& Block) const {

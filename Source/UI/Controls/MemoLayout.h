@@ -20,6 +20,10 @@ public:
     TMemoLayout(QTextDocument* Document, QPlainTextEdit* Editor);
 
     QRectF blockBoundingRect(const QTextBlock& Block) const override;
+    // The editor's width changed: while it wraps, every paragraph's lines go, as Qt's layout
+    // would have them go, but without giving a paragraph that has no layout object one (Qt's
+    // would, for every line of the page); true then. False when Qt's layout is to do it.
+    bool ForgetLines();
 
 protected:
     void documentChanged(int From, int Removed, int Added) override;

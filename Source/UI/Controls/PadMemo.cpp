@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -710,6 +711,20 @@ void TMemo::InsertLine(QTextCursor& Cursor, QStringView Line, const QTextCharFor
 void TMemo::showEvent(QShowEvent* Event) {
     ShowText();
     QPlainTextEdit::showEvent(Event);
+}
+
+// A new width lays every line out again. QPlainTextEdit would have the document's layout give
+// every paragraph a layout object on the way (some 300 bytes a line); ours leaves those that have
+// none alone, and QPlainTextEdit is only told of a new height, for its scroll bars.
+void TMemo::resizeEvent(QResizeEvent* Event) {
+    auto* Layout = qobject_cast<TMemoLayout*>(document()->documentLayout());
+    if (Event->oldSize().width() != Event->size().width() && Layout && Layout->ForgetLines()) {
+        QResizeEvent SameWidth(Event->size(),
+                               QSize(Event->size().width(), Event->oldSize().height()));
+        QPlainTextEdit::resizeEvent(&SameWidth);
+        return;
+    }
+    QPlainTextEdit::resizeEvent(Event);
 }
 
 void TMemo::paintEvent(QPaintEvent* Event) {
