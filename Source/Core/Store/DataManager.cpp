@@ -342,7 +342,7 @@ int TDataManager::AddPage(const QString& PageTitle) {
 }
 
 bool TDataManager::UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText,
-                              std::function<void(QStringView Content)> Replacing) {
+                              TReplacing Replacing) {
     if (!IsValidIndex(PageIndex))
         return true;
     const QString& FileName = FFileNames.at(PageIndex);
@@ -363,7 +363,7 @@ std::optional<size_t> TDataManager::KnownHash(const QString& FileName) const {
 
 bool TDataManager::UpdatePageInBackground(int PageIndex, const QString& PageTitle,
                                           const QString& PageText, std::function<void()> Done,
-                                          std::function<void(QStringView Content)> Replacing) {
+                                          TReplacing Replacing) {
     if (!IsValidIndex(PageIndex) || WriteUnderWay())
         return false;
     const QString& FileName = FFileNames.at(PageIndex);

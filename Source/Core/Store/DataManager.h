@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/AppUtils.h"
+#include "Core/Store/PageFile.h"
 
 #include <QHash>
 #include <QList>
@@ -90,7 +91,7 @@ public:
     // written, when another program's version is there (see ReadPage). Replacing is given the
     // file's content as the store knew it, just before it is written over.
     bool UpdatePage(int PageIndex, const QString& PageTitle, const QString& PageText,
-                    std::function<void(QStringView Content)> Replacing = {});
+                    TReplacing Replacing = {});
 
     // How a write in the background ended.
     struct TWriteResult {
@@ -106,8 +107,7 @@ public:
     // the file waits for the write first; OutsideChange does not count it as another
     // program's change. Replacing is as for UpdatePage, called on that thread.
     bool UpdatePageInBackground(int PageIndex, const QString& PageTitle, const QString& PageText,
-                                std::function<void()> Done,
-                                std::function<void(QStringView Content)> Replacing = {});
+                                std::function<void()> Done, TReplacing Replacing = {});
     // A write started in the background whose result has not been taken yet.
     bool WriteUnderWay() const { return FWrite.valid() || FWriteResult.has_value(); }
     // Whether that write is over (its result can be taken without waiting).

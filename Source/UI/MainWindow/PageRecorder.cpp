@@ -81,7 +81,7 @@ void TPageRecorder::ShowNotice(const QString& Message) {
 
 // Runs on the thread that writes: a page of megabytes is compared there, not while the user
 // types. The state goes to the history from this object's thread.
-std::function<void(QStringView Content)> TPageRecorder::BeforeSave(int Index, const QString& Text) {
+TReplacing TPageRecorder::BeforeSave(int Index, const QString& Text) {
     if (!FHistory)
         return {};
     return [Self = QPointer<TPageRecorder>(this), Key = KeyOf(Index),

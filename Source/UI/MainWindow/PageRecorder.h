@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Core/Store/PageFile.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QStringView>
-
-#include <functional>
 
 class QTimer;
 class QWidget;
@@ -39,7 +38,7 @@ public:
     // with the file's content just before it writes over it (see TDataManager::UpdatePage),
     // on the thread that writes. A save that removes more than 200 characters or a tenth of
     // the page records the stored state first. Empty while history is off.
-    std::function<void(QStringView Content)> BeforeSave(int Index, const QString& Text);
+    TReplacing BeforeSave(int Index, const QString& Text);
     // The page's file holds a new state (a save, a new title): it becomes a version once the
     // page has had no save for a minute, read from the file then.
     void Saved(int Index);
