@@ -301,25 +301,31 @@ private Q_SLOTS:
     void ReplaceAllSetsTheTextAndTheModificationFlag_data() {
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QString>("Find");
+        QTest::addColumn<bool>("WholeWord");
         QTest::addColumn<QString>("Result");
-        QTest::newRow("new text") << QStringLiteral("xXx\r\nx\r\n") << QStringLiteral("x")
+        QTest::newRow("new text") << QStringLiteral("xXx\r\nx\r\n") << QStringLiteral("x") << false
                                   << QStringLiteral("yyy\r\ny\r\n");
         const QString Dashes(400, QChar(u'-'));
         QTest::newRow("in place") << QStringLiteral("abc\r\n%1\r\nxAbC\r\n中abc\r\n").arg(Dashes)
-                                  << QStringLiteral("abc")
+                                  << QStringLiteral("abc") << false
                                   << QStringLiteral("y\r\n%1\r\nxy\r\n中y\r\n").arg(Dashes);
+        // Words end at the ends of lines.
+        QTest::newRow("whole words")
+            << QStringLiteral("ab\r\nab AB\r\nxab\r\nabx ab\r\n") << QStringLiteral("ab") << true
+            << QStringLiteral("y\r\ny y\r\nxab\r\nabx y\r\n");
         using namespace Qt::StringLiterals;
         QString Long, Replaced;
         for (int I = 0; Long.size() < 100000; ++I) {
             Long += I % 3 ? u"abc"_s : u"-"_s;
             Replaced += I % 3 ? u"y"_s : u"-"_s;
         }
-        QTest::newRow("long line")
-            << u"top\r\n%1\r\n"_s.arg(Long) << u"abc"_s << u"top\r\n%1\r\n"_s.arg(Replaced);
+        QTest::newRow("long line") << u"top\r\n%1\r\n"_s.arg(Long) << u"abc"_s << false
+                                   << u"top\r\n%1\r\n"_s.arg(Replaced);
     }
     void ReplaceAllSetsTheTextAndTheModificationFlag() {
         QFETCH(QString, Text);
         QFETCH(QString, Find);
+        QFETCH(bool, WholeWord);
         QFETCH(QString, Result);
         Memo().SetText(Text.chopped(2));
         Memo().Select(Text.size(), 0);
@@ -329,6 +335,7 @@ private Q_SLOTS:
         auto* Replace = Dialog<TReplaceDialog>();
         QTest::keyClicks(Replace->FindEdit, Find);
         QTest::keyClicks(Replace->ReplaceEdit, QStringLiteral("y"));
+        Replace->WholeWordCheck->setChecked(WholeWord);
         QTest::mouseClick(Replace->ReplaceAllButton, Qt::LeftButton);
         QCOMPARE(Memo().Text(), Result);
         QVERIFY(Memo().Modified());

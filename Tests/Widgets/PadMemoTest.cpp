@@ -459,17 +459,11 @@ private Q_SLOTS:
         QList<int> J = Joins();
         QVERIFY(J.size() > 20);
 
-        QList<qsizetype> Probes;
-        for (int At : {J[3] - 1, J[3], J[3] + 1, J[10], int(Model.size()) - 3})
-            Probes << At;
-        const QList<int> Bulk = Memo->DocPositions(Probes);
-        for (qsizetype I = 0; I < Probes.size(); ++I) {
-            const int At = int(Probes[I]);
+        for (const int At : {J[3] - 1, J[3], J[3] + 1, J[10], int(Model.size()) - 3}) {
             Memo->Select(At, 3);
             QCOMPARE(Memo->SelStart(), At);
             QCOMPARE(Memo->SelLength(), 3);
             QCOMPARE(Memo->SelText(), Model.mid(At, 3));
-            QCOMPARE(Memo->CrLfPos(Bulk[I]), At);
         }
 
         // Each edit with the caret (or a selection) placed at a join, and what it does to the

@@ -514,38 +514,15 @@ int TMemo::CrLfPos(int DocPos) const {
     return DocPos + Doc->findBlock(DocPos).blockNumber() - 2 * int(JoinsBefore(DocPos));
 }
 
-// One walk over the blocks, counting their document positions on the way: asking a block for
-// its position costs a search through the document's tree, hundreds of thousands of times for
-// a replace-all.
-QList<int> TMemo::DocPositions(const QList<qsizetype>& CrLfPositions) const {
+std::optional<QString> TMemo::DocumentText() const {
     EnsureDocument();
-    QList<int> Result;
-    Result.reserve(CrLfPositions.size());
-    const QList<int>& JoinAt = Joins();
-    auto Join = JoinAt.cbegin();
-    // Block, its document position, and the CR LF positions of its start and of Next's.
-    QTextBlock Block = document()->begin();
-    QTextBlock Next = Block.next();
-    int DocStart = 0;
-    qsizetype Start = 0;
-    const auto NextStart = [&] {
-        const int Separator = DocStart + Block.length() - 1;
-        while (Join != JoinAt.cend() && *Join < Separator)
-            ++Join;
-        const bool Joined = Join != JoinAt.cend() && *Join == Separator;
-        return Start + Block.length() - 1 + (Joined ? 0 : 2);
-    };
-    qsizetype NextAt = NextStart();
-    for (const qsizetype At : CrLfPositions) {
-        while (Next.isValid() && NextAt <= At) {
-            DocStart += Block.length();
-            Block = std::exchange(Next, Next.next());
-            Start = NextAt;
-            NextAt = NextStart();
-        }
-        Result.append(DocStart + int(std::clamp<qsizetype>(At - Start, 0, Block.length() - 1)));
-    }
-    return Result;
+    if (FHasPieces)
+        return std::nullopt;
+    return document()->toRawText();
+}
+
+QString TMemo::TextOfDocument(const QString& DocumentText) {
+    return ToCrLf(DocumentText);
 }
 
 void TMemo::keyPressEvent(QKeyEvent* Event) {

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <optional>
 
 // A plain-text editor that talks in the program's text model: the whole text with every line
 // break as CR LF, and positions counted in UTF-16 code units of that text (a line break counts
@@ -64,8 +65,12 @@ public:
     int DocPos(int CrLfPos) const;
     int CrLfPos(int DocPos) const;
 
-    // The document positions of CR LF positions given in ascending order, in one pass.
-    QList<int> DocPositions(const QList<qsizetype>& CrLfPositions) const;
+    // The document's own text as it stands: U+2029 between lines, and every position in it a
+    // document position. None while a line may be held in pieces, whose joins are no part of
+    // the text; Text() tells the text then.
+    std::optional<QString> DocumentText() const;
+    // The text (as Text() gives it) of a DocumentText(); on any thread.
+    static QString TextOfDocument(const QString& DocumentText);
 
     // Fills the document with a text kept back by SetText; nothing when there is none.
     void EnsureDocument() const;

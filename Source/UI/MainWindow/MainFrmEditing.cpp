@@ -35,6 +35,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -211,7 +212,12 @@ void TMainEditing::DoReplaceAll() {
     TPadMemo* Memo = FPages->ActiveMemo();
     if (!Memo)
         return;
-    const QString Text = Memo->Text();
+    // Where the replacement keeps every line in its place, the search runs on the document's
+    // own text, whose positions are the document's; otherwise on the page's text, which goes
+    // back into the document whole.
+    const std::optional<QString> InDocument =
+        CanReplaceInDocument(Memo) ? Memo->DocumentText() : std::nullopt;
+    const QString Text = InDocument ? *InDocument : Memo->Text();
     const QList<qsizetype> Found =
         FindAllText(Text, FFindText, FSearchOptions.Contains(soMatchCase),
                     FSearchOptions.Contains(soWholeWord));
@@ -219,10 +225,12 @@ void TMainEditing::DoReplaceAll() {
         ShowNotFound();
         return;
     }
-    FPages->Recorder()->RecordNow(FPages->PageIndex(), Text);
+    FPages->Recorder()->RecordNow(FPages->PageIndex(), [Text, Own = InDocument.has_value()] {
+        return Own ? TMemo::TextOfDocument(Text) : Text;
+    });
     // One edit that one Ctrl+Z takes back whole; the caret at the start, saved with the next
     // tick.
-    if (CanReplaceInDocument(Memo))
+    if (InDocument)
         ReplaceInDocument(Memo, Text, Found);
     else
         ReplaceWholeDocument(Memo, ReplaceFoundText(Text, Found, FFindText.size(), FReplaceText));
@@ -243,25 +251,23 @@ bool TMainEditing::CanReplaceInDocument(const TPadMemo* Memo) const {
     return Memo->isVisible() && !HasBreak(FFindText) && !HasBreak(FReplaceText);
 }
 
-// The occurrences Found (CR LF positions of Text, none across a line break) replaced in the
-// document, as one edit. The occurrences in one line go as one change of the stretch from the
-// first to the last: a page with hundreds of thousands of them takes as many changes as it has
-// lines.
+// The occurrences Found in the document's own text Text (none across a line break) replaced in
+// the document, as one edit. The occurrences in one line go as one change of the stretch from
+// the first to the last: a page with hundreds of thousands of them takes as many changes as it
+// has lines.
 void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
                                      const QList<qsizetype>& Found) {
     const qsizetype Length = FFindText.size();
-    QList<qsizetype> Ends;
-    Ends.reserve(2 * Found.size());
-    for (const qsizetype At : Found)
-        Ends << At << At + Length;
-    const QList<int> DocEnds = Memo->DocPositions(Ends);
-    const QTextDocument* Doc = Memo->document();
     QTextCursor Cursor(Memo->document());
     Cursor.beginEditBlock();
+    // A plain text has one character format; asking the cursor at every change would cost a
+    // search of the document each time.
+    Cursor.setPosition(int(Found.back()));
+    const QTextCharFormat Format = Cursor.charFormat();
     for (qsizetype Last = Found.size() - 1; Last >= 0;) {
-        const int BlockStart = Doc->findBlock(DocEnds[2 * Last]).position();
+        const qsizetype LineStart = Text.lastIndexOf(QChar::ParagraphSeparator, Found[Last]) + 1;
         qsizetype First = Last;
-        while (First > 0 && DocEnds[2 * (First - 1)] >= BlockStart)
+        while (First > 0 && Found[First - 1] >= LineStart)
             --First;
         QString Replacement = FReplaceText;
         for (qsizetype I = First + 1; I <= Last; ++I) {
@@ -269,9 +275,9 @@ void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
                 QStringView(Text).sliced(Found[I - 1] + Length, Found[I] - Found[I - 1] - Length);
             Replacement += FReplaceText;
         }
-        Cursor.setPosition(DocEnds[2 * First]);
-        Cursor.setPosition(DocEnds[2 * Last + 1], QTextCursor::KeepAnchor);
-        Cursor.insertText(Replacement);
+        Cursor.setPosition(int(Found[First]));
+        Cursor.setPosition(int(Found[Last] + Length), QTextCursor::KeepAnchor);
+        Cursor.insertText(Replacement, Format);
         Last = First - 1;
     }
     Cursor.endEditBlock();

@@ -119,18 +119,26 @@ void TPageRecorder::Saved(int Index) {
 
 void TPageRecorder::RecordNow(int Index) {
     if (FHistory)
-        RecordNow(Index, FPages->PageText(Index));
+        RecordNow(Index, [Text = FPages->PageText(Index)] { return Text; });
     else
         FWaiting.remove(KeyOf(Index));
 }
 
-void TPageRecorder::RecordNow(int Index, QString Text) {
+void TPageRecorder::RecordNow(int Index, std::function<QString()> MakeText) {
     const QString Key = KeyOf(Index);
     FWaiting.remove(Key);
     if (!FHistory)
         return;
-    Text.truncate(TypedLength(Text));
-    FHistory->Record(Key, FPages->PageTitle(Index), Text, true);
+    FHistory->RecordRead(
+        Key,
+        [Title = FPages->PageTitle(Index), MakeText = std::move(MakeText)](QString& ToTitle,
+                                                                           QString& ToText) {
+            ToTitle = Title;
+            ToText = MakeText();
+            ToText.truncate(TypedLength(ToText));
+            return true;
+        },
+        true);
 }
 
 void TPageRecorder::Deleting(int Index) {

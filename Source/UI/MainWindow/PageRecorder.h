@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 class QWidget;
 class TMainPages;
@@ -44,8 +46,9 @@ public:
     void Saved(int Index);
     // Records the page as the window has it now, at once (before a big change).
     void RecordNow(int Index);
-    // The same with the text the page has now, when the caller has it already.
-    void RecordNow(int Index, QString Text);
+    // The same with the text the page has now, as MakeText makes it: on the history's thread,
+    // so that a big page's text is not copied while the window waits.
+    void RecordNow(int Index, std::function<QString()> MakeText);
     // The page is about to be deleted: recorded, and listed among the deleted pages.
     void Deleting(int Index);
     // The user left the page or the window: the states waiting for their minute are recorded.
