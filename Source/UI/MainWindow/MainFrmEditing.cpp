@@ -254,9 +254,12 @@ bool TMainEditing::CanReplaceInDocument(const TPadMemo* Memo) const {
 // The occurrences Found in the document's own text Text (none across a line break) replaced in
 // the document, as one edit. The occurrences in one line go as one change of the stretch from
 // the first to the last: a page with hundreds of thousands of them takes as many changes as it
-// has lines.
+// has lines. A change that starts where its line does leaves the document one piece of text
+// fewer to cut and to keep, so a short beginning of the line goes in again with it.
 void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
                                      const QList<qsizetype>& Found) {
+    constexpr qsizetype ShortStart = 256;
+    const QStringView Chars(Text);
     const qsizetype Length = FFindText.size();
     QTextCursor Cursor(Memo->document());
     Cursor.beginEditBlock();
@@ -265,18 +268,22 @@ void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
     Cursor.setPosition(int(Found.back()));
     const QTextCharFormat Format = Cursor.charFormat();
     for (qsizetype Last = Found.size() - 1; Last >= 0;) {
-        const qsizetype LineStart = Text.lastIndexOf(QChar::ParagraphSeparator, Found[Last]) + 1;
+        const qsizetype LineStart = Chars.lastIndexOf(QChar::ParagraphSeparator, Found[Last]) + 1;
         qsizetype First = Last;
         while (First > 0 && Found[First - 1] >= LineStart)
             --First;
-        QString Replacement = FReplaceText;
+        const qsizetype From = Found[First] - LineStart <= ShortStart ? LineStart : Found[First];
+        const qsizetype To = Found[Last] + Length;
+        QString Replacement;
+        Replacement.reserve(To - From + (Last - First + 1) * (FReplaceText.size() - Length));
+        Replacement += Chars.sliced(From, Found[First] - From);
+        Replacement += FReplaceText;
         for (qsizetype I = First + 1; I <= Last; ++I) {
-            Replacement +=
-                QStringView(Text).sliced(Found[I - 1] + Length, Found[I] - Found[I - 1] - Length);
+            Replacement += Chars.sliced(Found[I - 1] + Length, Found[I] - Found[I - 1] - Length);
             Replacement += FReplaceText;
         }
-        Cursor.setPosition(int(Found[First]));
-        Cursor.setPosition(int(Found[Last] + Length), QTextCursor::KeepAnchor);
+        Cursor.setPosition(int(From));
+        Cursor.setPosition(int(To), QTextCursor::KeepAnchor);
         Cursor.insertText(Replacement, Format);
         Last = First - 1;
     }
