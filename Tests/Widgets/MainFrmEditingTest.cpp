@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringEncoder>
+#include <QTextBlock>
 #include <QtTest>
 
 #include <memory>
@@ -321,6 +322,13 @@ private Q_SLOTS:
         }
         QTest::newRow("long line") << u"top\r\n%1\r\n"_s.arg(Long) << u"abc"_s << false
                                    << u"top\r\n%1\r\n"_s.arg(Replaced);
+        QString Words, WordsReplaced;
+        for (int I = 0; Words.size() < 100000; ++I) {
+            Words += I % 4 ? u"abcd-"_s : u"abcdx-"_s;
+            WordsReplaced += I % 4 ? u"y-"_s : u"abcdx-"_s;
+        }
+        QTest::newRow("long line, whole words")
+            << Words + u"\r\n"_s << u"abcd"_s << true << WordsReplaced + u"\r\n"_s;
     }
     void ReplaceAllSetsTheTextAndTheModificationFlag() {
         QFETCH(QString, Text);
@@ -340,6 +348,12 @@ private Q_SLOTS:
         QCOMPARE(Memo().Text(), Result);
         QVERIFY(Memo().Modified());
         QCOMPARE(Selection(), qMakePair(0, 0));
+        // A long line is still held in pieces, not as one paragraph that Qt would lay out whole
+        // at every key.
+        int Longest = 0;
+        for (QTextBlock B = Memo().document()->begin(); B.isValid(); B = B.next())
+            Longest = qMax(Longest, B.length());
+        QVERIFY(Longest < 32 * 1024);
         Memo().undo();
         QCOMPARE(Memo().Text(), Text);
         Memo().undo();

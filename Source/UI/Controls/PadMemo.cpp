@@ -514,15 +514,49 @@ int TMemo::CrLfPos(int DocPos) const {
     return DocPos + Doc->findBlock(DocPos).blockNumber() - 2 * int(JoinsBefore(DocPos));
 }
 
-std::optional<QString> TMemo::DocumentText() const {
+TMemo::TDocumentText TMemo::DocumentText() const {
     EnsureDocument();
-    if (FHasPieces)
-        return std::nullopt;
-    return document()->toRawText();
+    return {document()->toRawText(), Joins()};
 }
 
-QString TMemo::TextOfDocument(const QString& DocumentText) {
-    return ToCrLf(DocumentText);
+QString TMemo::TDocumentText::Lines() const {
+    if (Joins.isEmpty())
+        return Text;
+    QString Result;
+    Result.reserve(Text.size() - Joins.size());
+    qsizetype Done = 0;
+    for (const int At : Joins) {
+        Result += QStringView(Text).sliced(Done, At - Done);
+        Done = At + 1;
+    }
+    Result += QStringView(Text).sliced(Done);
+    return Result;
+}
+
+QString TMemo::TDocumentText::PageText() const {
+    return ToCrLf(Text, Joins);
+}
+
+void TMemo::TDocumentText::ToDocument(QList<qsizetype>& Starts, QList<qsizetype>& Ends,
+                                      qsizetype Length) const {
+    Ends.clear();
+    if (Joins.isEmpty())
+        return;
+    Ends.resize(Starts.size());
+    // Join K stands in Lines() before the character at Joins[K] - K.
+    const auto InLines = [this](qsizetype K) {
+        return Joins[K] - K;
+    };
+    qsizetype BeforeStart = 0, BeforeEnd = 0;
+    for (qsizetype I = 0; I < Starts.size(); ++I) {
+        const qsizetype End = Starts[I] + Length;
+        while (BeforeStart < Joins.size() && InLines(BeforeStart) <= Starts[I])
+            ++BeforeStart;
+        while (BeforeEnd < Joins.size() && InLines(BeforeEnd) < End)
+            ++BeforeEnd;
+        Starts[I] += BeforeStart;
+        Ends[I] = End + BeforeEnd;
+    }
 }
 
 void TMemo::keyPressEvent(QKeyEvent* Event) {

@@ -3,7 +3,6 @@
 #include <QPlainTextEdit>
 
 #include <functional>
-#include <optional>
 
 // A plain-text editor that talks in the program's text model: the whole text with every line
 // break as CR LF, and positions counted in UTF-16 code units of that text (a line break counts
@@ -65,12 +64,23 @@ public:
     int DocPos(int CrLfPos) const;
     int CrLfPos(int DocPos) const;
 
-    // The document's own text as it stands: U+2029 between lines, and every position in it a
-    // document position. None while a line may be held in pieces, whose joins are no part of
-    // the text; Text() tells the text then.
-    std::optional<QString> DocumentText() const;
-    // The text (as Text() gives it) of a DocumentText(); on any thread.
-    static QString TextOfDocument(const QString& DocumentText);
+    // The document's own text as it stands: U+2029 between blocks, and every position in it a
+    // document position. Joins are the positions (ascending) of the separators in it that only
+    // join the pieces of a long line.
+    struct TDocumentText {
+        QString Text;
+        QList<int> Joins;
+
+        // The page's lines, separated by U+2029: the text without the joins.
+        QString Lines() const;
+        // The page's text as Text() gives it; on any thread.
+        QString PageText() const;
+        // Occurrences found in Lines() (ascending, each Length long) as document ranges: a
+        // start goes behind the joins before it, and Ends gets the ends, which take in the joins
+        // an occurrence spans. Without joins Starts stays and Ends stays empty.
+        void ToDocument(QList<qsizetype>& Starts, QList<qsizetype>& Ends, qsizetype Length) const;
+    };
+    TDocumentText DocumentText() const;
 
     // Fills the document with a text kept back by SetText; nothing when there is none.
     void EnsureDocument() const;

@@ -35,7 +35,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -213,27 +212,29 @@ void TMainEditing::DoReplaceAll() {
     if (!Memo)
         return;
     // Where the replacement keeps every line in its place, the search runs on the document's
-    // own text, whose positions are the document's; otherwise on the page's text, which goes
-    // back into the document whole.
-    const std::optional<QString> InDocument =
-        CanReplaceInDocument(Memo) ? Memo->DocumentText() : std::nullopt;
-    const QString Text = InDocument ? *InDocument : Memo->Text();
-    const QList<qsizetype> Found =
-        FindAllText(Text, FFindText, FSearchOptions.Contains(soMatchCase),
-                    FSearchOptions.Contains(soWholeWord));
+    // own lines, which the document then changes in place; otherwise on the page's text, which
+    // goes back into the document whole.
+    const bool InDocument = CanReplaceInDocument(Memo);
+    const TMemo::TDocumentText Doc = InDocument ? Memo->DocumentText() : TMemo::TDocumentText();
+    const QString Text = InDocument ? Doc.Lines() : Memo->Text();
+    QList<qsizetype> Found = FindAllText(Text, FFindText, FSearchOptions.Contains(soMatchCase),
+                                         FSearchOptions.Contains(soWholeWord));
     if (!ReplaceChangesText(Text, Found, FFindText.size(), FReplaceText)) {
         ShowNotFound();
         return;
     }
-    FPages->Recorder()->RecordNow(FPages->PageIndex(), [Text, Own = InDocument.has_value()] {
-        return Own ? TMemo::TextOfDocument(Text) : Text;
+    FPages->Recorder()->RecordNow(FPages->PageIndex(), [InDocument, Doc, Text] {
+        return InDocument ? Doc.PageText() : Text;
     });
     // One edit that one Ctrl+Z takes back whole; the caret at the start, saved with the next
     // tick.
-    if (InDocument)
-        ReplaceInDocument(Memo, Text, Found);
-    else
+    if (InDocument) {
+        QList<qsizetype> Ends;
+        Doc.ToDocument(Found, Ends, FFindText.size());
+        ReplaceInDocument(Memo, Doc.Text, Found, Ends);
+    } else {
         ReplaceWholeDocument(Memo, ReplaceFoundText(Text, Found, FFindText.size(), FReplaceText));
+    }
     Memo->Select(0, 0);
     Memo->SetModified(true);
 }
@@ -251,35 +252,44 @@ bool TMainEditing::CanReplaceInDocument(const TPadMemo* Memo) const {
     return Memo->isVisible() && !HasBreak(FFindText) && !HasBreak(FReplaceText);
 }
 
-// The occurrences Found in the document's own text Text (none across a line break) replaced in
-// the document, as one edit. The occurrences in one line go as one change of the stretch from
-// the first to the last: a page with hundreds of thousands of them takes as many changes as it
-// has lines. A change that starts where its line does leaves the document one piece of text
-// fewer to cut and to keep, so a short beginning of the line goes in again with it.
+// The occurrences from Starts to Ends (or FFindText long when Ends is empty) in the document's
+// own text Text replaced in the document, as one edit. The occurrences in one block go as one
+// change of the stretch from the first to the last, together with one that reaches into the
+// block across the join of two pieces of a line: a page with hundreds of thousands of them takes
+// as many changes as it has lines. A change that starts where its block does leaves the
+// document one piece of text fewer to cut and to keep, so a short beginning of the block goes in
+// again with it.
 void TMainEditing::ReplaceInDocument(TPadMemo* Memo, const QString& Text,
-                                     const QList<qsizetype>& Found) {
+                                     const QList<qsizetype>& Starts, const QList<qsizetype>& Ends) {
     constexpr qsizetype ShortStart = 256;
     const QStringView Chars(Text);
-    const qsizetype Length = FFindText.size();
+    const auto EndOf = [&](qsizetype I) {
+        return Ends.isEmpty() ? Starts[I] + FFindText.size() : Ends[I];
+    };
+    const auto BlockStart = [Chars](qsizetype Pos) {
+        return Chars.lastIndexOf(QChar::ParagraphSeparator, Pos) + 1;
+    };
     QTextCursor Cursor(Memo->document());
     Cursor.beginEditBlock();
     // A plain text has one character format; asking the cursor at every change would cost a
     // search of the document each time.
-    Cursor.setPosition(int(Found.back()));
+    Cursor.setPosition(int(Starts.back()));
     const QTextCharFormat Format = Cursor.charFormat();
-    for (qsizetype Last = Found.size() - 1; Last >= 0;) {
-        const qsizetype LineStart = Chars.lastIndexOf(QChar::ParagraphSeparator, Found[Last]) + 1;
+    for (qsizetype Last = Starts.size() - 1; Last >= 0;) {
         qsizetype First = Last;
-        while (First > 0 && Found[First - 1] >= LineStart)
-            --First;
-        const qsizetype From = Found[First] - LineStart <= ShortStart ? LineStart : Found[First];
-        const qsizetype To = Found[Last] + Length;
+        qsizetype Start = BlockStart(Starts[Last]);
+        while (First > 0 && EndOf(First - 1) >= Start) {
+            if (Starts[--First] < Start)
+                Start = BlockStart(Starts[First]);
+        }
+        const qsizetype From = Starts[First] - Start <= ShortStart ? Start : Starts[First];
+        const qsizetype To = EndOf(Last);
         QString Replacement;
-        Replacement.reserve(To - From + (Last - First + 1) * (FReplaceText.size() - Length));
-        Replacement += Chars.sliced(From, Found[First] - From);
+        Replacement.reserve(To - From + (Last - First + 1) * FReplaceText.size());
+        Replacement += Chars.sliced(From, Starts[First] - From);
         Replacement += FReplaceText;
         for (qsizetype I = First + 1; I <= Last; ++I) {
-            Replacement += Chars.sliced(Found[I - 1] + Length, Found[I] - Found[I - 1] - Length);
+            Replacement += Chars.sliced(EndOf(I - 1), Starts[I] - EndOf(I - 1));
             Replacement += FReplaceText;
         }
         Cursor.setPosition(int(From));

@@ -105,7 +105,8 @@ private:
     void DoReplace();
     void DoReplaceAll();
     bool CanReplaceInDocument(const TPadMemo* Memo) const;
-    void ReplaceInDocument(TPadMemo* Memo, const QString& Text, const QList<qsizetype>& Found);
+    void ReplaceInDocument(TPadMemo* Memo, const QString& Text, const QList<qsizetype>& Starts,
+                           const QList<qsizetype>& Ends);
     static void ReplaceWholeDocument(TPadMemo* Memo, const QString& Text);
     void ShowNotFound();
     void FontActionExecute();
