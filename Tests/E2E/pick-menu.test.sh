@@ -2,6 +2,7 @@
 # End, and typing the beginning of a title (letters or Chinese) goes to that page. Which file
 # gets what is typed next tells which page was chosen.
 source "$E2E_LIB"
+source "$(dirname "$E2E_LIB")/window-lib.sh"
 
 nl_copy_program
 title() {
@@ -24,14 +25,23 @@ sleep 0.4
 
 # KEYS... then Return in the pick menu, then a marker typed at the end of the chosen page.
 pick() {
-    local marker=$1
+    local marker=$1 try
     shift
-    xdotool key alt+d
-    sleep 0.6
-    xdotool "$@"
-    sleep 0.3
-    xdotool key Return
-    sleep 0.3
+    for try in 1 2 3; do
+        xdotool key alt+d
+        # Keys sent before the menu is up would go to the page.
+        wait_for 10 popup_menu >/dev/null || fail "Alt+D did not open the pick menu"
+        xdotool "$@"
+        sleep 0.3
+        xdotool key Return
+        wait_for 3 eval '! popup_menu >/dev/null' && break
+        # xdotool types a character that no key has by mapping a spare key to it for a moment,
+        # and on a busy machine such a key now and then comes through as nothing: no title
+        # matches and the menu stays open. Then the whole pick again.
+        xdotool key Escape
+        wait_for 5 eval '! popup_menu >/dev/null'
+    done
+    popup_menu >/dev/null && fail "the pick menu stayed open after Return"
     xdotool key ctrl+End
     xdotool type --delay 15 "$marker"
 }
