@@ -121,19 +121,28 @@ void BM_FindNextCommand(benchmark::State& State) {
 }
 BENCHMARK(BM_FindNextCommand)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// Replace all through the replace dialog's button, of a word that occurs about 30 000 times
-// (the document is edited in place) or of a letter that occurs about 320 000 times (the editor
-// gets a new text); the editor then shows the result.
+// The sample page as one line: its line breaks as two blanks. The editor holds such a line in
+// pieces.
+const QString& SampleLine() {
+    static const QString Line =
+        QString(SamplePage()).replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+    return Line;
+}
+
+// Replace all through the replace dialog's button, of a word that occurs about 30 000 times or
+// of a letter that occurs about 320 000 times, in the sample page or in the same text as one
+// line; the editor then shows the result.
 void BM_ReplaceAllCommand(benchmark::State& State) {
     TWindow W;
     auto* Replace = W.Open<TReplaceDialog>(W.Window().ActionByName(u"ReplaceAction"));
     const QString Find = State.range(1) ? QStringLiteral("e") : QStringLiteral("budget");
+    const QString& Page = State.range(2) ? SampleLine() : SamplePage();
     SetOptions(Replace, State, Find);
     Replace->WholeWordCheck->setChecked(false);
     Replace->ReplaceEdit->setText(QStringLiteral("预算"));
     for (auto _ : State) {
         State.PauseTiming();
-        W.Memo().SetText(SamplePage());
+        W.Memo().SetText(Page);
         QCoreApplication::processEvents();
         State.ResumeTiming();
         Replace->ReplaceAllButton->click();
@@ -142,9 +151,12 @@ void BM_ReplaceAllCommand(benchmark::State& State) {
     if (W.Memo().Text().contains(Find))
         State.SkipWithError("not replaced");
     State.SetLabel(std::string(State.range(0) ? "match case" : "any case") +
-                   (State.range(1) ? ", 320 000 matches" : ", 30 000 matches"));
+                   (State.range(1) ? ", 320 000 matches" : ", 30 000 matches") +
+                   (State.range(2) ? ", one line" : ""));
 }
-BENCHMARK(BM_ReplaceAllCommand)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllCommand)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
