@@ -223,16 +223,16 @@ void TMainEditing::DoReplaceAll() {
         ShowNotFound();
         return;
     }
-    FPages->Recorder()->RecordNow(FPages->PageIndex(), [InDocument, Doc, Text] {
-        return InDocument ? Doc.PageText() : Text;
-    });
-    // One edit that one Ctrl+Z takes back whole; the caret at the start, saved with the next
-    // tick.
+    // The page as it was goes to the history first. Then one edit that one Ctrl+Z takes back
+    // whole; the caret at the start, saved with the next tick.
+    TPageRecorder* Recorder = FPages->Recorder();
     if (InDocument) {
+        Recorder->RecordNow(FPages->PageIndex(), [Doc] { return Doc.PageText(); });
         QList<qsizetype> Ends;
         Doc.ToDocument(Found, Ends, FFindText.size());
         ReplaceInDocument(Memo, Doc.Text, Found, Ends);
     } else {
+        Recorder->RecordNow(FPages->PageIndex(), [Text] { return Text; });
         ReplaceWholeDocument(Memo, ReplaceFoundText(Text, Found, FFindText.size(), FReplaceText));
     }
     Memo->Select(0, 0);
